@@ -1,0 +1,31 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+.PHONY: deps configure build test test-fuzz run clean
+
+PRESET ?= default
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+test: build
+	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory test-fuzz
+
+# The fuzz targets need clang's libFuzzer; they get a build of their own and
+# run briefly on their seed corpora.
+test-fuzz: deps
+	@if [ -f fuzz/CMakeLists.txt ]; then \
+	  cmake --preset fuzz && cmake --build --preset fuzz && \
+	  ctest --preset fuzz --output-on-failure; \
+	fi
+
+run: build
+	@scripts/run-manager
+
+clean:
+	rm -rf build build-debug build-asan build-tsan build-fuzz

@@ -1,0 +1,36 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+include(GoogleTest)
+
+# Warnings for the project's own code: on, clean and fatal.
+function(korvex_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# korvex_library(NAME SOURCES ... [LIBS ...])
+# A static library whose public include root is the project root, so
+# headers are included as "model/game_config.h".
+function(korvex_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  korvex_warnings(${name})
+endfunction()
+
+# korvex_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
+# One GoogleTest executable, its cases registered with ctest one by one.
+function(korvex_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  korvex_warnings(${name})
+  set(props "")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+endfunction()
