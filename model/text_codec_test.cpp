@@ -1,0 +1,75 @@
+#include "model/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/game_config.h"
+
+namespace korvex::model {
+namespace {
+
+TEST(TextCodec, Utf8CutNeverSplitsACharacter) {
+  // "中" is three bytes; 13 of them are 39 bytes.
+  std::string thirteen;
+  for (int i = 0; i < 13; ++i) thirteen += "\xE4\xB8\xAD";
+  EXPECT_EQ(cutUtf8(thirteen, 39).size(), 39u);
+  EXPECT_EQ(cutUtf8(thirteen, 38).size(), 36u);
+  EXPECT_EQ(cutUtf8("ab\xF0\x9F\x98\x80", 5), "ab");
+  EXPECT_EQ(cutUtf8("ab\xF0\x9F\x98\x80", 6), "ab\xF0\x9F\x98\x80");
+  // A stray byte is a character of its own and does not stop the cut.
+  EXPECT_EQ(cutUtf8("a\xFF" "bc", 3), "a\xFF" "b");
+  EXPECT_EQ(cutUtf8("", 3), "");
+}
+
+TEST(TextCodec, PassthroughRepairsInvalidUtf8) {
+  TextCodec codec("UTF-8");
+  ASSERT_TRUE(codec.isPassthrough());
+  EXPECT_EQ(codec.toRecord("Destiny \xC3\xA9"), "Destiny \xC3\xA9");
+  EXPECT_EQ(codec.fromRecord("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(codec.fromRecord(std::string_view("AB\0CD", 5)), "AB");
+  EXPECT_TRUE(TextCodec("ANSI_X3.4-1968").isPassthrough());
+}
+
+TEST(TextCodec, LegacyCharsetsConvertAndCutOnCharacterBoundaries) {
+  TextCodec gbk("GBK");
+  if (gbk.isPassthrough()) GTEST_SKIP() << "no GBK converter on this system";
+  const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87" "A";  // 中文A
+  const std::string record = gbk.toRecord(utf8);
+  EXPECT_EQ(record, "\xD6\xD0\xCE\xC4" "A");
+  EXPECT_EQ(gbk.fromRecord(record), utf8);
+  EXPECT_EQ(gbk.cut(record, 3), "\xD6\xD0");
+  EXPECT_EQ(gbk.cut(record, 4), "\xD6\xD0\xCE\xC4");
+  // A character the set cannot hold becomes '?'.
+  EXPECT_EQ(gbk.toRecord("x\xF0\x9F\x98\x80y"), "x?y");
+
+  TextCodec latin("ISO-8859-1");
+  ASSERT_FALSE(latin.isPassthrough());
+  EXPECT_EQ(latin.toRecord("caf\xC3\xA9"), "caf\xE9");
+  EXPECT_EQ(latin.fromRecord("caf\xE9"), "caf\xC3\xA9");
+  EXPECT_EQ(latin.cut("caf\xE9", 3), "caf");
+}
+
+TEST(TextCodec, FieldsAreReadAndWrittenInsideTheirBounds) {
+  char field[8];
+  std::memset(field, 'x', sizeof field);
+  EXPECT_EQ(fieldText(field, sizeof field), "xxxxxxxx");  // no NUL: stops at the end
+
+  copyToField(field, sizeof field, "abcdefghij");
+  EXPECT_EQ(fieldText(field, sizeof field), "abcdefg");
+  EXPECT_EQ(field[7], '\0');
+
+  copyToField(field, sizeof field, "ab");
+  EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0\0\0\0", 8));
+
+  GameConfig config{};
+  std::string long39(39, 'n');
+  config.setNameText(long39);
+  EXPECT_EQ(config.nameText(), long39);
+  config.setNameText(long39 + "more");
+  EXPECT_EQ(config.nameText(), long39);
+  EXPECT_EQ(config.name[39], '\0');
+}
+
+}  // namespace
+}  // namespace korvex::model
