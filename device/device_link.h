@@ -1,0 +1,130 @@
+#pragma once
+// DeviceLink: the one link to the adapter for the whole program. It holds
+// the adapter's path, the opened transport, the last failure text, the flash
+// job and the two blocks the worker reads back, and runs the adapter's
+// commands. Transfers and commands run on the worker thread only; the path,
+// the failure text and the blocks may be read from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "device/flash_image.h"
+#include "device/hid_transport.h"
+#include "device/message_sink.h"
+
+namespace korvex::device {
+
+// Command codes carried in byte 1 of a request and of a good reply.
+namespace command {
+inline constexpr std::uint8_t kEraseFlash = 0x55;
+inline constexpr std::uint8_t kReadFlash = 0x56;
+inline constexpr std::uint8_t kWriteFlash = 0x57;
+inline constexpr std::uint8_t kFlashReply = 0x58;
+inline constexpr std::uint8_t kEraseReply = 0x59;
+inline constexpr std::uint8_t kGetSysRunStatus = 0x5D;
+inline constexpr std::uint8_t kSetRunState = 0x5E;
+inline constexpr std::uint8_t kGetRunState = 0x5F;
+inline constexpr std::uint8_t kGetKeyCode = 0x63;
+inline constexpr std::uint8_t kKeyCodeReply = 0x64;
+}  // namespace command
+
+// Layout of a request and of a reply (little-endian fields).
+namespace report_layout {
+inline constexpr std::size_t kReportIdOffset = 0;
+inline constexpr std::size_t kCommandOffset = 1;
+inline constexpr std::size_t kAddressOffset = 5;
+inline constexpr std::size_t kLengthOffset = 9;
+inline constexpr std::size_t kDataOffset = 13;
+inline constexpr std::size_t kDataSize = 52;
+static_assert(kDataOffset + kDataSize == kReportSize);
+}  // namespace report_layout
+
+std::uint32_t loadLe32(const std::uint8_t* p);
+void storeLe32(std::uint8_t* p, std::uint32_t value);
+
+// Command result codes beyond the transport's.
+namespace command_code {
+inline constexpr std::int32_t kVerifyFailed = -2;
+inline constexpr std::int32_t kEraseMismatch = -1;
+}  // namespace command_code
+
+// Time-outs per transfer, in milliseconds.
+namespace timeout_ms {
+inline constexpr int kDefault = 1000;
+inline constexpr int kEraseRead = 5000;
+inline constexpr int kRunState = 3000;
+}  // namespace timeout_ms
+
+class DeviceLink {
+ public:
+  explicit DeviceLink(std::shared_ptr<TransportFactory> factory = nullptr);
+  ~DeviceLink();
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
+
+  // The adapter to talk to; empty when there is none. Kept as given.
+  std::string devicePath() const;
+  void setDevicePath(std::string path);
+
+  // The text of the most recent failure of a transfer or command.
+  std::string lastError() const;
+  void setLastError(std::string text);
+
+  void setTransportFactory(std::shared_ptr<TransportFactory> factory);
+
+  // The window that receives DeviceResult; set when the worker starts.
+  WindowId owner() const;
+  void setOwner(WindowId owner);
+  // Where WriteFlash posts its progress; set when the worker starts.
+  void setMessageSink(MessageSink* sink);
+
+  // Worker thread only. 0 or a transport code / system error number.
+  std::int32_t openDevice();
+  std::int32_t closeDevice();
+  bool isOpen() const;
+  std::int32_t readReport(Report& report, int timeoutMs);
+  std::int32_t writeReport(const Report& report, int timeoutMs);
+
+  // The adapter's commands: worker thread, device open. Each returns 0, a
+  // transport code, or -2 (-1 for EraseFlash) on a mismatching reply, and
+  // leaves the failure text in lastError().
+  std::int32_t ReadFlash(DeviceInfoBlock& destination);
+  std::int32_t WriteFlash(WindowId progressWindow);  // writes job(); kNoWindow: no progress
+  std::int32_t EraseFlash();                          // the sectors of job()
+  std::int32_t GetSysRunStatus(StatusBlock& destination);
+  std::int32_t Get_SysRunStatus(std::uint8_t& state);
+  std::int32_t Set_SysRunStatus(std::uint8_t state);
+  std::int32_t GetKeyCode(std::uint8_t& code);
+
+  // The flash job: built on the UI thread before WriteJob is posted and not
+  // touched until the task has ended.
+  FlashImage& job() { return *job_; }
+  const FlashImage& job() const { return *job_; }
+
+  // The blocks as last read by ReadDeviceInfo (zero before the first).
+  DeviceInfoBlock deviceInfo() const;
+  StatusBlock statusBlock() const;
+  void setBlocks(const DeviceInfoBlock& info, const StatusBlock& status);
+  void setStatusBlock(const StatusBlock& status);
+
+ private:
+  // One request and its reply; the reply buffer starts as 65 zero bytes.
+  std::int32_t exchange(const Report& request, Report& reply, int writeTimeoutMs, int readTimeoutMs,
+                        std::int32_t& failedStep);
+
+  mutable std::mutex mutex_;  // guards the fields below up to transport_
+  std::string devicePath_;
+  std::string lastError_;
+  std::shared_ptr<TransportFactory> factory_;
+  WindowId owner_ = kNoWindow;
+  MessageSink* sink_ = nullptr;
+  DeviceInfoBlock deviceInfo_;
+  StatusBlock status_;
+
+  std::unique_ptr<HidTransport> transport_;  // worker thread only
+  std::unique_ptr<FlashImage> job_;
+};
+
+}  // namespace korvex::device

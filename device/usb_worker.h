@@ -1,0 +1,93 @@
+#pragma once
+// The USB worker: one thread that alone talks to the adapter. It serves the
+// tasks of its queue one at a time in posting order, opens the adapter for
+// each task and closes it after, and answers through the MessageSink.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "device/device_link.h"
+#include "device/message_sink.h"
+#include "device/usb_messages.h"
+
+namespace korvex::device {
+
+// The pause between run-state polls of RunUpgrade goes through this, so
+// tests run at full speed.
+class Sleeper {
+ public:
+  virtual ~Sleeper() = default;
+  virtual void sleepMs(std::uint32_t ms) = 0;
+};
+
+inline constexpr std::uint32_t kUpgradePollMs = 280;
+inline constexpr std::uint32_t kMaxUpgradePolls = 100;
+
+// The verdict of ReadDeviceInfo from the two blocks.
+DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status);
+
+class UsbWorker {
+ public:
+  // `sleeper` null: real sleeps, cut short by stop().
+  UsbWorker(DeviceLink& link, MessageSink& sink, Sleeper* sleeper = nullptr);
+  ~UsbWorker();  // stop() and join()
+  UsbWorker(const UsbWorker&) = delete;
+  UsbWorker& operator=(const UsbWorker&) = delete;
+
+  // Stores the owner window in the link and starts the thread; waits up to
+  // `handshake` for the thread to report that it serves. 0, a system error
+  // number when the thread could not be made, or 258 when it did not report
+  // in time (it still serves then). Only the first call starts a thread.
+  std::int32_t startWorker(WindowId owner, std::chrono::milliseconds handshake = std::chrono::milliseconds(100));
+
+  // Thread-safe. Queues a task for `window`; false once the worker has ended
+  // (after a finished RunUpgrade, or stop()). Tasks posted before
+  // startWorker wait in the queue.
+  bool postTask(UsbTask task, WindowId window);
+  // The same for any message code; codes that are not tasks are ignored.
+  bool postMessage(std::uint32_t message, WindowId window);
+
+  // Ends the worker after the messages already queued (a running key-code
+  // poll ends at once; an upgrade poll ends at its next pause).
+  void stop();
+  void join();
+  // True from startWorker until the thread has ended.
+  bool running() const;
+
+ private:
+  struct Message {
+    std::uint32_t code;
+    WindowId window;
+    bool quit;
+  };
+
+  void run();
+  bool waitMessage(Message& out);      // blocks; false when told to quit
+  bool peekAndRemove(Message& out);    // non-blocking
+  bool serve(const Message& message);  // false: the worker ends
+  void readDeviceInfo(WindowId window);
+  void writeJob(WindowId window);
+  void readKeyCode(WindowId window);
+  bool runUpgrade(WindowId window);  // true when the worker is to end
+  void pause(std::uint32_t ms);
+  void post(WindowId window, UsbResult result, std::uintptr_t wParam, std::intptr_t lParam);
+
+  DeviceLink& link_;
+  MessageSink& sink_;
+  Sleeper* sleeper_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Message> queue_;
+  bool started_ = false;
+  bool serving_ = false;  // the thread has reported in
+  bool ended_ = false;    // no further tasks are served
+  bool quitting_ = false;
+  std::thread thread_;
+};
+
+}  // namespace korvex::device
