@@ -1,0 +1,54 @@
+#pragma once
+// Follows hidraw devices through libudev: enumeration of the present nodes
+// and a monitor on udev's own events (sent once udev has run its rules).
+//
+// A device is named "<devnode>?VID_xxxx&PID_yyyy" with the ids of its HID
+// parent, so that identification works on the name alone. The name given at
+// arrival is kept per node, because a removal event no longer carries the
+// parent's ids.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/device_watcher.h"
+
+struct udev;
+struct udev_monitor;
+struct udev_device;
+
+namespace korvex::platform {
+
+// Vendor and product of a HID_ID property ("0003:00000E3A:0000B370").
+std::optional<std::pair<std::uint16_t, std::uint16_t>> parseHidId(std::string_view hidId);
+// "/dev/hidraw3?VID_0E3A&PID_B370", or the node alone without ids.
+std::string hidrawDeviceName(const std::string& devnode, std::optional<std::pair<std::uint16_t, std::uint16_t>> ids);
+
+class UdevWatcher final : public DeviceWatcher {
+ public:
+  UdevWatcher();
+  ~UdevWatcher() override;
+  UdevWatcher(const UdevWatcher&) = delete;
+  UdevWatcher& operator=(const UdevWatcher&) = delete;
+
+  // Connects to udev and starts the monitor: false with `error` set when
+  // udev is not usable. Enumeration works without the monitor.
+  bool start(std::string* error);
+
+  std::vector<std::string> enumerate() override;
+  int fd() const override;
+  std::vector<DeviceChange> process() override;
+  InstallState installState(const std::string& name) override;
+  bool owns(const std::string& name) const override;
+
+ private:
+  std::string nameOf(udev_device* dev) const;
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+  std::map<std::string, std::string> names_;  // devnode -> name given at arrival
+};
+
+}  // namespace korvex::platform

@@ -1,0 +1,109 @@
+#include "platform/virtual/virtual_transport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fd_wait.h"
+#include "platform/virtual/virtual_folder.h"
+
+namespace korvex::platform {
+
+namespace code = device::transport_code;
+
+int connectSeqPacket(const std::string& socketPath) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof addr.sun_path) return -ENAMETOOLONG;
+  std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -errno;
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int e = errno;
+    ::close(fd);
+    return -e;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
+}
+
+long receivePacket(int fd, void* buf, std::size_t capacity) {
+  for (;;) {
+    // MSG_TRUNC makes recv give the packet's full length, so a packet
+    // longer than a report is seen as such and not taken as a good one.
+    const ssize_t n = ::recv(fd, buf, capacity, MSG_TRUNC);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    return -errno;
+  }
+}
+
+std::int32_t VirtualTransport::open(const std::string& path) {
+  close();
+  const auto file = virtualFileNameOf(path);
+  if (!file) return ENOENT;
+  std::string folder;
+  if (folder_) {
+    folder = *folder_;
+  } else {
+    auto found = virtualAdapterFolder(false, nullptr);
+    if (!found) return ENOENT;
+    folder = *found;
+  }
+  const int fd = connectSeqPacket(folder + "/" + *file);
+  if (fd < 0) return -fd;
+  fd_ = fd;
+  return code::kSuccess;
+}
+
+void VirtualTransport::close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::int32_t VirtualTransport::read(device::Report& report, int timeoutMs) {
+  if (fd_ < 0) return EBADF;
+  for (;;) {
+    const std::int32_t w = waitReady(fd_, POLLIN, timeoutMs);
+    if (w != 0) return w;
+    std::array<std::uint8_t, device::kReportSize> buf{};
+    const long n = receivePacket(fd_, buf.data(), buf.size());
+    if (n == -EAGAIN) return code::kTimeout;
+    if (n == -ECONNRESET) return ENODEV;
+    if (n < 0) return static_cast<std::int32_t>(-n);
+    if (n == 0) return ENODEV;  // the simulator ended: the adapter is gone
+    report = buf;
+    if (report[0] != 0) return code::kBadReportId;
+    return n == static_cast<long>(device::kReportSize) ? code::kSuccess : code::kShortTransfer;
+  }
+}
+
+std::int32_t VirtualTransport::write(const device::Report& report, int timeoutMs) {
+  if (fd_ < 0) return EBADF;
+  for (;;) {
+    const std::int32_t w = waitReady(fd_, POLLOUT, timeoutMs);
+    if (w != 0) return w;
+    const ssize_t n = ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) return code::kTimeout;
+      if (errno == EPIPE || errno == ECONNRESET) return ENODEV;
+      return errno;
+    }
+    return n == static_cast<ssize_t>(device::kReportSize) ? code::kSuccess : code::kShortTransfer;
+  }
+}
+
+}  // namespace korvex::platform

@@ -1,0 +1,41 @@
+#pragma once
+// Follows the virtual-adapter folder with inotify: a socket that appears is
+// an arrival, one that goes away a removal, exactly like plugging a real
+// adapter in and out.
+
+#include <set>
+#include <string>
+
+#include "platform/device_watcher.h"
+
+namespace korvex::platform {
+
+class VirtualWatcher final : public DeviceWatcher {
+ public:
+  // `folder` must have passed checkVirtualFolder; start() reports failure.
+  explicit VirtualWatcher(std::string folder);
+  ~VirtualWatcher() override;
+  VirtualWatcher(const VirtualWatcher&) = delete;
+  VirtualWatcher& operator=(const VirtualWatcher&) = delete;
+
+  // Starts following the folder: false with `error` set on failure.
+  bool start(std::string* error);
+
+  std::vector<std::string> enumerate() override;
+  int fd() const override { return inotifyFd_; }
+  std::vector<DeviceChange> process() override;
+  InstallState installState(const std::string& name) override;
+  bool owns(const std::string& name) const override;
+
+  const std::string& folder() const { return folder_; }
+
+ private:
+  void rescan(std::vector<DeviceChange>& changes);
+  std::string folder_;
+  int inotifyFd_ = -1;
+  // Sockets seen, so that a removal is reported only for a socket whose
+  // arrival was (or whose presence was enumerated).
+  std::set<std::string> present_;
+};
+
+}  // namespace korvex::platform
