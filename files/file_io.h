@@ -1,0 +1,52 @@
+#pragma once
+// Reading and writing the manager's small fixed-size files. The result codes
+// are the ones the import and export messages show, next to the system error
+// number taken right after the failing call.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvex::files {
+
+// importFile codes; 1 is the file dialog's cancel and never comes from here.
+inline constexpr int kReadOk = 0;
+inline constexpr int kReadCancelled = 1;
+inline constexpr int kReadCannotOpen = -1;
+inline constexpr int kReadWrongSize = -2;
+inline constexpr int kReadShort = -3;
+
+// exportFile codes; 1 is the dialog's cancel.
+inline constexpr int kWriteOk = 0;
+inline constexpr int kWriteCancelled = 1;
+inline constexpr int kWriteCannotCreate = -1;
+inline constexpr int kWriteFailed = -2;
+inline constexpr int kWriteShort = -3;
+
+struct IoResult {
+  int code = 0;
+  int systemError = 0;  // errno of the failing call, 0 when none failed
+  bool ok() const { return code == 0; }
+};
+
+// Reads a file that must be exactly `expectedSize` bytes into `buffer`.
+// -1 cannot open, -2 the size differs, -3 fewer bytes came, 0 the whole file.
+IoResult readFileExact(const std::string& path, std::uint8_t* buffer, std::size_t expectedSize);
+
+// Reads a whole file of at most `maxSize` bytes; a larger file gives -2.
+IoResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxSize);
+
+// Writes the bytes so that the target holds either its old content or the
+// whole new content: a temporary file in the same folder is written, flushed
+// to disk and renamed over the target. A target that is not a regular file
+// (a terminal, a pipe, /dev/stdout) is written in place.
+// -1 the file cannot be created, -2 a write, flush or rename failed,
+// -3 fewer bytes were written, 0 success.
+IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
+
+// The folder that holds the running program, without a trailing slash.
+std::string executableFolder();
+
+}  // namespace korvex::files
