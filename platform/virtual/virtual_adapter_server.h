@@ -1,0 +1,50 @@
+#pragma once
+// The adapter side of a virtual adapter: a listening SOCK_SEQPACKET socket
+// in the virtual-adapter folder that answers each request packet through a
+// handler. Publishing the socket is the adapter's arrival, withdrawing it
+// the removal.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvex::platform {
+
+class VirtualAdapterServer {
+ public:
+  // `folder` must have passed checkVirtualFolder; `fileName` must be a
+  // virtual socket file name.
+  VirtualAdapterServer(std::string folder, std::string fileName);
+  ~VirtualAdapterServer();
+  VirtualAdapterServer(const VirtualAdapterServer&) = delete;
+  VirtualAdapterServer& operator=(const VirtualAdapterServer&) = delete;
+
+  // Binds under a hidden name, listens, then renames the socket into place,
+  // so that whoever sees it appear can connect at once. False with `error`
+  // set on failure; a stale socket of the same name is replaced.
+  bool publish(std::string* error);
+  // Removes the socket and drops every connection.
+  void withdraw();
+  bool published() const { return listenFd_ >= 0; }
+  std::string socketPath() const { return folder_ + "/" + fileName_; }
+  std::size_t connections() const { return clients_.size(); }
+
+  // The reply to one request packet (`length` is the packet's real size);
+  // an empty reply sends nothing.
+  using Handler = std::function<std::vector<std::uint8_t>(const std::uint8_t* data, std::size_t length)>;
+
+  // Waits at most `timeoutMs` (-1: without limit) for a connection, a
+  // request or `wakeFd` becoming readable, and serves what is there. False
+  // when `wakeFd` woke it.
+  bool serveOnce(int timeoutMs, const Handler& handler, int wakeFd = -1);
+
+ private:
+  void acceptAll();
+  std::string folder_;
+  std::string fileName_;
+  int listenFd_ = -1;
+  std::vector<int> clients_;
+};
+
+}  // namespace korvex::platform
