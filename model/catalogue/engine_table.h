@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "model/engine_catalogue.h"
+
 namespace korvex::model {
 
 class EngineTable {
@@ -47,7 +49,7 @@ class EngineTable {
   std::array<std::uint8_t, kSize> bytes_{};
 };
 
-static_assert(sizeof(EngineTable) == EngineTable::kSize);
+static_assert(sizeof(EngineTable) == EngineTable::kSize && EngineTable::kSize == kEngineTableSize);
 static_assert(EngineTable::kTableIdOffset == 0 && EngineTable::kTableLengthOffset == 2 &&
               EngineTable::kDataOffset == 4 && EngineTable::kDataCapacity == 4006);
 

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/game_config.h"
+
 namespace korvex::model {
 
 inline constexpr std::size_t kGamePresetCount = 96;
-inline constexpr std::uint8_t kCustomGameId = 18;
 
 struct GamePreset {
   std::string_view picture;
