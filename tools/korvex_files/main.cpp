@@ -1,0 +1,116 @@
+// korvex-files: check, show and build the manager's configuration, macro,
+// curve and news files from the command line.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "files/file_io.h"
+#include "tools/korvex_files/record_json.h"
+
+namespace {
+
+using korvex::files::IoResult;
+namespace kj = korvex::files::json;
+
+// Large enough for any news record and any hand-edited JSON of one record.
+constexpr std::size_t kMaxInput = 16u << 20;
+
+int usage() {
+  std::cerr << "usage: korvex-files verify FILE...\n"
+               "       korvex-files show FILE\n"
+               "       korvex-files pack JSON OUT\n"
+               "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news\n";
+  return 2;
+}
+
+std::string readError(const IoResult& r) {
+  if (r.code == korvex::files::kReadCannotOpen) return std::string("cannot open: ") + std::strerror(r.systemError);
+  if (r.code == korvex::files::kReadWrongSize) return "file too large";
+  return std::string("read failed: ") + std::strerror(r.systemError);
+}
+
+int verify(int argc, char** argv) {
+  bool allOk = true;
+  for (int i = 2; i < argc; ++i) {
+    std::string path = argv[i];
+    std::string verdict;
+    kj::ImageKind kind;
+    std::vector<std::uint8_t> bytes;
+    if (!kj::kindFromPath(path, kind)) {
+      verdict = "unknown file kind (expected .kxc, .kxm, .kxl or .kxn)";
+    } else if (IoResult r = korvex::files::readWholeFile(path, bytes, kMaxInput); !r.ok()) {
+      verdict = readError(r);
+    } else {
+      verdict = kj::verifyImage(kind, bytes);
+    }
+    if (verdict != "ok") allOk = false;
+    std::cout << path << ": " << verdict << '\n';
+  }
+  return allOk ? 0 : 1;
+}
+
+int show(const std::string& path) {
+  kj::ImageKind kind;
+  if (!kj::kindFromPath(path, kind)) {
+    std::cerr << path << ": unknown file kind (expected .kxc, .kxm, .kxl or .kxn)\n";
+    return 1;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (IoResult r = korvex::files::readWholeFile(path, bytes, kMaxInput); !r.ok()) {
+    std::cerr << path << ": " << readError(r) << '\n';
+    return 1;
+  }
+  try {
+    std::cout << kj::prettyJson(kj::showImage(kind, bytes));
+  } catch (const kj::JsonError& e) {
+    std::cerr << path << ": " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+int pack(const std::string& jsonPath, const std::string& outPath) {
+  std::vector<std::uint8_t> text;
+  if (IoResult r = korvex::files::readWholeFile(jsonPath, text, kMaxInput); !r.ok()) {
+    std::cerr << jsonPath << ": " << readError(r) << '\n';
+    return 1;
+  }
+  kj::Json doc;
+  try {
+    doc = kj::Json::parse(text.begin(), text.end());
+  } catch (const kj::Json::exception& e) {
+    std::cerr << jsonPath << ": not valid JSON: " << e.what() << '\n';
+    return 1;
+  }
+  std::vector<std::uint8_t> image;
+  kj::ImageKind kind;
+  try {
+    image = kj::packImage(doc, kind);
+  } catch (const kj::JsonError& e) {
+    std::cerr << jsonPath << ": " << e.what() << '\n';
+    return 1;
+  }
+  kj::ImageKind outKind;
+  if (kj::kindFromPath(outPath, outKind) && outKind != kind) {
+    std::cerr << outPath << ": the JSON describes a ." << kj::kindName(kind) << " file\n";
+    return 1;
+  }
+  if (IoResult r = korvex::files::writeFileAtomic(outPath, image); !r.ok()) {
+    std::cerr << outPath << ": cannot write: " << std::strerror(r.systemError) << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string cmd = argv[1];
+  if (cmd == "verify" && argc >= 3) return verify(argc, argv);
+  if (cmd == "show" && argc == 3) return show(argv[2]);
+  if (cmd == "pack" && argc == 4) return pack(argv[2], argv[3]);
+  return usage();
+}

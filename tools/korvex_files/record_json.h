@@ -1,0 +1,48 @@
+#pragma once
+// JSON views of the manager's files, field by field, and the way back. Every
+// byte of a file lands in some field (carried and reserved bytes included),
+// so showing a valid file and packing the result gives the same bytes.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korvex::files::json {
+
+using Json = nlohmann::ordered_json;
+
+enum class ImageKind { Config, Macro, Curve, News };
+
+// Kind from the file name's extension (.kxc .kxm .kxl .kxn); false when unknown.
+bool kindFromPath(const std::string& path, ImageKind& kind);
+// Kind from its name as "kind" carries it ("kxc", ...); false when unknown.
+bool kindFromName(const std::string& name, ImageKind& kind);
+const char* kindName(ImageKind kind);
+
+// Bad JSON for a file: the message names the field ("config.keyMap[2][7]: ...").
+class JsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "ok", or why the file would be refused: size, digest, format version, and
+// for news the record's structure.
+std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image);
+
+// The file's header and every field. Throws JsonError when the bytes cannot
+// be taken apart (wrong size, damaged news record).
+Json showImage(ImageKind kind, std::span<const std::uint8_t> image);
+
+// A file from its JSON, with a freshly computed digest. The kind comes from
+// the JSON's "kind". Throws JsonError for an unknown or missing field, a
+// value of the wrong type or out of range.
+std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind);
+
+// Indented JSON text with arrays of plain values kept on one line, so a key
+// map group or a curve reads as one row.
+std::string prettyJson(const Json& doc);
+
+}  // namespace korvex::files::json

@@ -1,0 +1,174 @@
+#include "tools/korvex_files/record_json.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "files/file_formats.h"
+#include "files/md5.h"
+#include "files/news_record.h"
+#include "tools/korvex_files/sample_files.h"
+
+namespace korvex::files::json {
+namespace {
+
+const samples::Sample& sample(const std::string& name) {
+  static const auto all = samples::allSamples();
+  for (const auto& s : all)
+    if (s.fileName == name) return s;
+  throw std::runtime_error("no sample " + name);
+}
+
+ImageKind kindOf(const std::string& name) {
+  ImageKind k;
+  EXPECT_TRUE(kindFromPath(name, k));
+  return k;
+}
+
+TEST(RecordJson, ShowThenPackGivesTheSameBytes) {
+  for (const auto& s : samples::allSamples()) {
+    ImageKind k = kindOf(s.fileName);
+    ASSERT_EQ(verifyImage(k, s.bytes), "ok") << s.fileName;
+    Json doc = showImage(k, s.bytes);
+    // Through text, as the command does.
+    Json again = Json::parse(prettyJson(doc));
+    EXPECT_EQ(again, doc);
+    ImageKind packed;
+    EXPECT_EQ(packImage(again, packed), s.bytes) << s.fileName;
+    EXPECT_EQ(packed, k);
+  }
+}
+
+TEST(RecordJson, FieldsReadWhereTheRecordHoldsThem) {
+  Json c = showImage(ImageKind::Config, sample("tidy.kxc").bytes);
+  EXPECT_EQ(c["formatVersion"], Json::parse("[2,0,0]"));
+  EXPECT_TRUE(c["digestOk"].get<bool>());
+  const Json& cfg = c["config"];
+  EXPECT_EQ(cfg["name"], "Call of Duty: Ghosts");
+  EXPECT_EQ(cfg["color"], 0xFF00FF00u);
+  EXPECT_EQ(cfg["startup"], true);
+  EXPECT_EQ(cfg["console"], 0);
+  EXPECT_EQ(cfg["vibrationStrength"], -3);
+  EXPECT_EQ(cfg["reportIntervalMs"], 8);
+  EXPECT_EQ(cfg["thirdPartyMode"], 0);          // 36 = 0b100100: bits 3-4 clear
+  EXPECT_EQ(cfg["thirdPartyCarriedBits"], 36);
+  EXPECT_EQ(cfg["flightAxisMap"], 0x5510);
+  EXPECT_EQ(cfg["keyMap"].size(), 4u);
+  EXPECT_EQ(cfg["keyMap"][0].size(), 50u);
+  EXPECT_EQ(cfg["keyMap"][0][1], 174);
+  EXPECT_EQ(cfg["hipCurve"][20], 200);
+
+  Json m = showImage(ImageKind::Macro, sample("tidy.kxm").bytes);
+  EXPECT_EQ(m["macro"]["macroName"], "Reload");
+  EXPECT_EQ(m["macro"]["steps"].size(), 67u);
+  EXPECT_EQ(m["macro"]["steps"][1]["stepButtons"][1], 7);
+  EXPECT_EQ(m["macro"]["steps"][1]["holdMs"], 8);
+
+  Json n = showImage(ImageKind::News, sample("odd.kxn").bytes);
+  EXPECT_TRUE(n["title"].is_array()) << "a title with a NUL and a stray byte is kept as bytes";
+  EXPECT_EQ(n["trailing"], "9900");
+  EXPECT_EQ(n["reserved"][0], 0x5A);
+}
+
+TEST(RecordJson, ArbitraryTextBytesAreKeptAsArrays) {
+  Json c = showImage(ImageKind::Config, sample("arbitrary.kxc").bytes);
+  EXPECT_TRUE(c["config"]["name"].is_array());
+  EXPECT_EQ(c["config"]["name"].size(), 40u);
+}
+
+TEST(RecordJson, BadJsonIsRefusedWithTheFieldNamed) {
+  const Json base = showImage(ImageKind::Config, sample("tidy.kxc").bytes);
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown field", [](Json& d) { d["config"]["colour"] = 1; }, "config.colour: unknown field"},
+      {"unknown top field", [](Json& d) { d["extra"] = 1; }, "extra: unknown field"},
+      {"missing field", [](Json& d) { d["config"].erase("buttonCount"); }, "config.buttonCount: missing field"},
+      {"wrong type", [](Json& d) { d["config"]["gameId"] = "19"; }, "config.gameId: expected an integer 0..255"},
+      {"float", [](Json& d) { d["config"]["gameId"] = 1.5; }, "config.gameId: expected an integer"},
+      {"out of range", [](Json& d) { d["config"]["gameId"] = 256; }, "config.gameId: 256 is out of range"},
+      {"negative", [](Json& d) { d["config"]["hipSensitivity"] = -1; }, "config.hipSensitivity: -1 is out of range"},
+      {"signed byte", [](Json& d) { d["config"]["vibrationStrength"] = 128; }, "config.vibrationStrength: 128"},
+      {"bit field", [](Json& d) { d["config"]["console"] = 8; }, "config.console: 8 is out of range"},
+      {"bool", [](Json& d) { d["config"]["startup"] = 1; }, "config.startup: expected true or false"},
+      {"carried bits", [](Json& d) { d["config"]["thirdPartyCarriedBits"] = 0x18; }, "outside the mask"},
+      {"name too long", [](Json& d) { d["config"]["name"] = std::string(40, 'n'); }, "at most 39 fit"},
+      {"short array", [](Json& d) { d["config"]["hipCurve"].erase(0); }, "config.hipCurve: expected an array of 21"},
+      {"key map group", [](Json& d) { d["config"]["keyMap"][2][7] = -5; }, "config.keyMap[2][7]: -5"},
+      {"hex", [](Json& d) { d["config"]["reserved129"] = "zz"; }, "config.reserved129: expected a string of 1024"},
+      {"version", [](Json& d) { d["formatVersion"] = Json::parse("[2,0]"); }, "formatVersion: expected an array of 3"},
+      {"kind", [](Json& d) { d["kind"] = "kxz"; }, "kind: expected one of"},
+      {"not an object", [](Json& d) { d = Json::array(); }, "document: expected an object"},
+  };
+  for (const auto& c : cases) {
+    Json doc = base;
+    c.edit(doc);
+    ImageKind k;
+    try {
+      packImage(doc, k);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+
+  Json macro = showImage(ImageKind::Macro, sample("tidy.kxm").bytes);
+  macro["macro"]["steps"][66]["holdMs"] = 70000;
+  ImageKind k;
+  EXPECT_THROW(packImage(macro, k), JsonError);
+  Json news = showImage(ImageKind::News, sample("tidy.kxn").bytes);
+  news["text"] = Json::array({65, 0, 66});
+  EXPECT_THROW(packImage(news, k), JsonError) << "a NUL would end the message early";
+  news["text"] = std::string(64000, 'a');
+  EXPECT_THROW(packImage(news, k), JsonError);
+}
+
+TEST(RecordJson, PackWritesAValidDigestWhateverTheJsonSays) {
+  Json doc = showImage(ImageKind::Curve, sample("tidy.kxl").bytes);
+  doc["digest"] = std::string(32, '0');
+  doc["hipChartY"][0] = 7;
+  ImageKind k;
+  auto bytes = packImage(doc, k);
+  EXPECT_EQ(verifyImage(ImageKind::Curve, bytes), "ok");
+  EXPECT_EQ(bytes[kCurveHipOffset], 7);
+}
+
+TEST(RecordJson, VerifyNamesTheReason) {
+  auto cfg = sample("tidy.kxc").bytes;
+  auto flipped = cfg;
+  flipped[1] ^= 1;
+  std::vector<std::uint8_t> shorter(cfg.begin(), cfg.end() - 1);
+  auto newer = cfg;
+  newer[kConfigFormatVersionOffset + 2] = 1;
+  sealImage(newer, kConfigDigestOffset);
+  EXPECT_EQ(verifyImage(ImageKind::Config, flipped), "digest mismatch");
+  EXPECT_EQ(verifyImage(ImageKind::Config, shorter), "wrong size (863 bytes, expected 864)");
+  EXPECT_EQ(verifyImage(ImageKind::Config, newer), "newer format version 2.0.1 (this manager reads up to 2.0.0)");
+  EXPECT_THROW(showImage(ImageKind::Config, shorter), JsonError);
+
+  auto news = sample("tidy.kxn").bytes;
+  auto unterminated = news;
+  unterminated.back() = 'x';
+  markNewsRead(unterminated);
+  EXPECT_EQ(verifyImage(ImageKind::News, unterminated), "damaged record: message text has no terminator");
+  EXPECT_THROW(showImage(ImageKind::News, unterminated), JsonError);
+  news[40] ^= 1;
+  EXPECT_EQ(verifyImage(ImageKind::News, news), "digest mismatch");
+  EXPECT_EQ(verifyImage(ImageKind::News, std::vector<std::uint8_t>(3)), "record too short (3 bytes)");
+}
+
+TEST(RecordJson, KindFromPath) {
+  ImageKind k;
+  EXPECT_TRUE(kindFromPath("/a/b/Game(PS4).KXC", k));
+  EXPECT_EQ(k, ImageKind::Config);
+  EXPECT_TRUE(kindFromPath("messagefile.kxn", k));
+  EXPECT_EQ(k, ImageKind::News);
+  EXPECT_FALSE(kindFromPath("/a.kxc/file", k));
+  EXPECT_FALSE(kindFromPath("noext", k));
+}
+
+}  // namespace
+}  // namespace korvex::files::json

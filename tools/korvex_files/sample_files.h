@@ -1,0 +1,19 @@
+#pragma once
+// Sample files for the tests and the fuzz seed corpora: one tidy file of
+// each kind, and one whose every byte is arbitrary (where the kind allows),
+// so round trips prove that no byte is lost.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvex::files::samples {
+
+struct Sample {
+  std::string fileName;  // e.g. "tidy.kxc"
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Sample> allSamples();
+
+}  // namespace korvex::files::samples
