@@ -179,7 +179,7 @@ constexpr GameRow kGames[] = {
     {79, G::Shooter, {{kTriangle, kScrollUp}, {kDpadUp, letter('F')}}},
     {80, G::Shooter, {{kL1, letter('F')}, {kR1, letter('Q')}}},
     {81, G::Shooter, {{kL2, kShift}, {kL3, key::kNone}, {kR1, letter('E')}, {kR3, letter('F')}}},
-    {82, G::Shooter, {{kL1, letter('G')}, {kR1, letter('F')}, {kTriangle, kScrollUp}, {kTouch, letter('I')}}},
+    {82, G::Shooter, {{kL1, letter('G')}, {kR1, letter('F')}, {kTriangle, kScrollUp}, {kShare, letter('I')}}},
     {83, G::Rhythm, {}, 10, 1, true},
     {84, G::Racing},
     {85, G::Racing},
@@ -191,7 +191,7 @@ constexpr GameRow kGames[] = {
     {91, G::Action, {{kSquare, letter('V')}, {kR1, letter('Z')}, {kTriangle, letter('F')}}},
     {92, G::Shooter, {{kL1, kScrollUp}, {kR1, letter('F')}}},
     {93, G::Action, {{kL2, letter('G')}, {kR1, letter('V')}}},
-    {94, G::Shooter, {{kTriangle, letter('E')}, {kL1, digit(1)}, {kR1, digit(2)}}},
+    {94, G::Shooter, {{kTriangle, letter('E')}, {kL1, digit(1)}, {kR1, digit(2)}, {kCircle, kCtrl}}},
     {95, G::Shooter, {{kR1, letter('E')}, {kTriangle, letter('F')}, {kDpadDown, letter('Z')}}},
 };
 
