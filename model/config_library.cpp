@@ -296,6 +296,18 @@ AddConfigResult ConfigLibrary::newConfig(const GameConfig& engineRecord, std::st
   return AddConfigResult::Added;
 }
 
+AddConfigResult ConfigLibrary::addImportedConfig(GameConfig record, int* index) {
+  if (record.nameText().size() >= kNameBytes) record.setNameText(std::string(record.nameText()));
+  record.switchKey = pickSwitchKey(record);
+  const std::uint32_t color = pickFreeColor(record.console());
+  if (color == 0) return AddConfigResult::NoFreeColor;
+  record.color = color;
+  record.setStartup(false);
+  if (!addConfig(record)) return AddConfigResult::Full;
+  if (index != nullptr) *index = count() - 1;
+  return AddConfigResult::Added;
+}
+
 AddConfigResult ConfigLibrary::copyConfig(int sourceIndex, int* index) {
   const HostConsole console = currentConsole();
   if (sourceIndex < 0 || sourceIndex >= count() || block_.configs[sourceIndex].console() != console) {

@@ -113,6 +113,10 @@ class ConfigLibrary {
   // A new configuration from catalogue record `engineRecord` on the current
   // console, named by the user.
   AddConfigResult newConfig(const GameConfig& engineRecord, std::string_view typedName, int* index = nullptr);
+  // The last step of a .kxc import, after the file's own checks: a new
+  // switch key and colour, no start-up mark, then addConfig. A name that
+  // fills all 40 bytes without NUL is cut to 39 so it stays a text.
+  AddConfigResult addImportedConfig(GameConfig record, int* index = nullptr);
   // A copy of record `sourceIndex` (of the current console).
   AddConfigResult copyConfig(int sourceIndex, int* index = nullptr);
   // Removes the record of the current console and its macros; returns how

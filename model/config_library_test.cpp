@@ -200,6 +200,29 @@ TEST_F(ConfigLibraryTest, LongNamesThatWouldCollideOnceCutAreRefused) {
   EXPECT_EQ(lib.config(other).nameText(), "short");
 }
 
+TEST_F(ConfigLibraryTest, ImportedRecordsGetTheirOwnKeyColourAndNoStartup) {
+  add("Held");  // F1, first colour
+  GameConfig imported = engineRecord(HostConsole::PS4, 2);
+  std::memset(imported.name, 'i', kNameBytes);  // no NUL in the field
+  imported.switchKey = key::kF1;
+  imported.color = kColorPalette[0];
+  imported.setStartup(true);
+  imported.hipSensitivity = 321;
+
+  int index = -1;
+  ASSERT_EQ(lib.addImportedConfig(imported, &index), AddConfigResult::Added);
+  const GameConfig& c = lib.config(index);
+  EXPECT_EQ(c.nameText(), std::string(39, 'i'));
+  EXPECT_EQ(c.switchKey, key::kF1 + 1);
+  EXPECT_EQ(c.color.get(), kColorPalette[1]);
+  EXPECT_FALSE(c.startup());
+  EXPECT_EQ(c.hipSensitivity.get(), 321);
+  EXPECT_EQ(readLe16(lib.engineSlot(index)), 2);
+
+  for (int i = 2; i < kMaxConfigs; ++i) add("f" + std::to_string(i), HostConsole::PS3);
+  EXPECT_EQ(lib.addImportedConfig(engineRecord(HostConsole::PS3)), AddConfigResult::Full);
+}
+
 TEST_F(ConfigLibraryTest, CopyNaming) {
   add("Destiny");
   int index = -1;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "model/text_codec.h"
+
 namespace korvex::model {
 namespace {
 
@@ -106,6 +108,48 @@ NewMacroResult MacroLibrary::newMacro(const GameConfig& owner, int* index) {
   if (!addMacro(record)) return NewMacroResult::Full;
   if (index != nullptr) *index = count() - 1;
   return NewMacroResult::Added;
+}
+
+NewMacroResult MacroLibrary::copyMacro(int sourceIndex, int* index) {
+  if (sourceIndex < 0 || sourceIndex >= count()) return NewMacroResult::BadSource;
+  MacroRecord copy = block_.macros[sourceIndex];
+  copy.macroHotKey = 0;
+  const HostConsole console = static_cast<HostConsole>(copy.macroConsole);
+  const std::string owner(copy.ownerNameText());
+  const std::string source(copy.macroNameText());
+  bool found = false;
+  for (int n = 1; n <= kMaxMacros && !found; ++n) {
+    // The 30-byte field keeps at most 29 text bytes: a long source name is
+    // cut (on a character boundary) so that the number still fits behind it.
+    const std::string suffix = "(" + std::to_string(n) + ")";
+    const std::string name = std::string(cutRecordText(source, kMacroNameBytes - 1 - suffix.size())) + suffix;
+    if (indexOfMacro(owner, name, console) >= 0) continue;
+    copy.setMacroNameText(name);
+    found = true;
+  }
+  if (!found) return NewMacroResult::NoFreeName;
+  if (!addMacro(copy)) return NewMacroResult::Full;
+  if (index != nullptr) *index = count() - 1;
+  return NewMacroResult::Added;
+}
+
+MacroRenameResult MacroLibrary::renameMacro(int index, std::string_view typedName) {
+  if (index < 0 || index >= count()) return MacroRenameResult::Unchanged;
+  MacroRecord& m = block_.macros[index];
+  const std::string typed = toRecordText(typedName);
+  const std::string name(cutRecordText(typed, kMacroNameBytes - 1));
+  if (name.empty() || name == m.macroNameText()) return MacroRenameResult::Unchanged;
+  const HostConsole console = static_cast<HostConsole>(m.macroConsole);
+  const std::string owner(m.ownerNameText());
+  for (int i = 0; i < count(); ++i) {
+    if (i == index) continue;
+    const MacroRecord& other = block_.macros[i];
+    if (matches(other, console, owner) && (other.macroNameText() == name || other.macroNameText() == typed)) {
+      return MacroRenameResult::SameName;
+    }
+  }
+  m.setMacroNameText(name);
+  return MacroRenameResult::Renamed;
 }
 
 }  // namespace korvex::model

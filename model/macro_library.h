@@ -23,6 +23,13 @@ enum class NewMacroResult : std::uint8_t {
   Added,       // the new macro is at the returned index
   NoFreeName,  // "New Macro" and "New Macro(1)".."New Macro(30)" are all taken: nothing added
   Full,        // 30 macros held: kMsgMacroLimit
+  BadSource,   // a copy: no macro at that index
+};
+
+enum class MacroRenameResult : std::uint8_t {
+  Renamed,
+  Unchanged,  // empty or equal to the stored name: the edit shows the stored name
+  SameName,   // kMsgMacroSameName; the edit shows the stored name
 };
 
 class MacroLibrary {
@@ -58,6 +65,12 @@ class MacroLibrary {
   // A new empty macro for `owner`, named "New Macro" or the first free
   // "New Macro(n)"; `index` receives its slot when added.
   NewMacroResult newMacro(const GameConfig& owner, int* index = nullptr);
+  // A copy of macro `sourceIndex` for the same owner, without hot key, named
+  // "<name>(n)" with the first free n of 1..30.
+  NewMacroResult copyMacro(int sourceIndex, int* index = nullptr);
+  // Renames macro `index` to the UTF-8 text of the name edit, refused when
+  // its owner already has a macro of that name.
+  MacroRenameResult renameMacro(int index, std::string_view typedName);
 
  private:
   MacroBlock block_;

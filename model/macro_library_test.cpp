@@ -122,6 +122,46 @@ TEST(MacroLibrary, NewMacroTakesTheFirstFreeName) {
   EXPECT_EQ(lib.macro(index).macroNameText(), "New Macro");
 }
 
+TEST(MacroLibrary, CopyDropsTheHotKeyAndNumbersTheName) {
+  MacroLibrary lib;
+  MacroRecord src = makeMacro(HostConsole::PS4, "A", "burst", 20);
+  src.stepCount = 2;
+  src.steps[1].holdMs = 250;
+  lib.addMacro(src);
+  lib.addMacro(makeMacro(HostConsole::PS4, "A", "burst(1)"));
+
+  int index = -1;
+  ASSERT_EQ(lib.copyMacro(0, &index), NewMacroResult::Added);
+  const MacroRecord& copy = lib.macro(index);
+  EXPECT_EQ(copy.macroNameText(), "burst(2)");
+  EXPECT_EQ(copy.macroHotKey, 0);
+  EXPECT_EQ(copy.stepCount, 2);
+  EXPECT_EQ(copy.steps[1].holdMs.get(), 250);
+  EXPECT_EQ(copy.ownerNameText(), "A");
+
+  // A 29-byte name: each copy is cut to fit the field and still differs.
+  lib.addMacro(makeMacro(HostConsole::PS4, "A", std::string(29, 'n')));
+  ASSERT_EQ(lib.copyMacro(3, &index), NewMacroResult::Added);
+  EXPECT_EQ(lib.macro(index).macroNameText(), std::string(26, 'n') + "(1)");
+  ASSERT_EQ(lib.copyMacro(3, &index), NewMacroResult::Added);
+  EXPECT_EQ(lib.macro(index).macroNameText(), std::string(26, 'n') + "(2)");
+  EXPECT_EQ(lib.copyMacro(99), NewMacroResult::BadSource);
+}
+
+TEST(MacroLibrary, RenameRefusesANameTheOwnerHas) {
+  MacroLibrary lib;
+  lib.addMacro(makeMacro(HostConsole::PS4, "A", "one"));
+  lib.addMacro(makeMacro(HostConsole::PS4, "A", "two"));
+  lib.addMacro(makeMacro(HostConsole::PS4, "B", "three"));
+  EXPECT_EQ(lib.renameMacro(0, "two"), MacroRenameResult::SameName);
+  EXPECT_EQ(lib.renameMacro(0, "one"), MacroRenameResult::Unchanged);
+  EXPECT_EQ(lib.renameMacro(0, ""), MacroRenameResult::Unchanged);
+  EXPECT_EQ(lib.renameMacro(0, "three"), MacroRenameResult::Renamed);  // B's name is free for A
+  EXPECT_EQ(lib.macro(0).macroNameText(), "three");
+  EXPECT_EQ(lib.renameMacro(1, std::string(40, 'x')), MacroRenameResult::Renamed);
+  EXPECT_EQ(lib.macro(1).macroNameText(), std::string(29, 'x'));
+}
+
 TEST(MacroLibrary, HotKeysBelongToTheirOwnerOnly) {
   MacroLibrary lib;
   lib.addMacro(makeMacro(HostConsole::PS4, "A", "m", 20));
