@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/catalogue/console_catalogue.h"
 #include "model/catalogue/engine_table.h"
 #include "model/catalogue/game_preset.h"
 #include "model/catalogue/wheel_preset.h"
@@ -16,9 +17,6 @@
 #include "model/game_config.h"
 
 namespace korvex::model {
-
-// Room each console's list keeps; the built-in lists use far less.
-inline constexpr int kConsoleCatalogueCapacity = 400;
 
 class Catalogue final : public EngineCatalogue {
  public:
@@ -49,7 +47,7 @@ class Catalogue final : public EngineCatalogue {
  private:
   std::vector<EngineTable> tables_;
   std::vector<WheelPreset> wheelPresets_;
-  std::array<std::vector<GameConfig>, kConsoleCount> records_;
+  ConsoleCatalogues records_;
 };
 
 // The program's one catalogue, built on first use.

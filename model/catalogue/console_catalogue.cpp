@@ -285,6 +285,7 @@ consteval bool listsAreSound() {
   return true;
 }
 static_assert(listsAreSound());
+static_assert(std::size(kPs4) <= kConsoleCatalogueCapacity && std::size(kXboxOne) <= kConsoleCatalogueCapacity);
 static_assert(std::size(kPs4) == 59 && std::size(kXboxOne) == 47 && std::size(kPs3) == 12 &&
               std::size(kXbox360) == 13 && std::size(kSwitch) == 3);
 

@@ -2,6 +2,7 @@
 // The default configuration of every game each console offers.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "model/game_config.h"
 
 namespace korvex::model {
+
+// Room each console's list keeps; the built-in lists use far less.
+inline constexpr std::size_t kConsoleCatalogueCapacity = 400;
 
 using ConsoleCatalogues = std::array<std::vector<GameConfig>, kConsoleCount>;
 

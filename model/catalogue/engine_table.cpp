@@ -149,7 +149,7 @@ consteval bool rowsAreSound() {
   return true;
 }
 
-static_assert(std::size(kRows) == kEngineTableCount);
+static_assert(std::size(kRows) == kEngineTableCount && kEngineTableCount <= kEngineTableCapacity);
 static_assert(rowsAreSound());
 
 void fill(EngineTable& table, const TableRow& r) {
