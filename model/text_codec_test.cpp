@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <string>
 
 #include "model/game_config.h"
 
@@ -48,6 +50,19 @@ TEST(TextCodec, LegacyCharsetsConvertAndCutOnCharacterBoundaries) {
   EXPECT_EQ(latin.toRecord("caf\xC3\xA9"), "caf\xE9");
   EXPECT_EQ(latin.fromRecord("caf\xE9"), "caf\xC3\xA9");
   EXPECT_EQ(latin.cut("caf\xE9", 3), "caf");
+}
+
+TEST(TextCodec, SystemCodecFollowsTheLocale) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "C") == nullptr) GTEST_SKIP();
+  EXPECT_TRUE(TextCodec::system().isPassthrough());  // C: ASCII, kept as UTF-8
+  const std::string cName = TextCodec::system().charset();
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+    EXPECT_NE(TextCodec::system().charset(), cName);
+    EXPECT_TRUE(TextCodec::system().isPassthrough());
+    EXPECT_EQ(cutRecordText("\xE4\xB8\xAD\xE6\x96\x87", 5), "\xE4\xB8\xAD");
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(TextCodec, FieldsAreReadAndWrittenInsideTheirBounds) {
