@@ -254,8 +254,8 @@ constexpr ListRow kPs3[] = {
 };
 
 constexpr ListRow kXbox360[] = {
-    {9, 3000},  {8, 3001},  {2, 3002},        {1, 3003},  {0, 3004},  {19, 3005}, {10, 3006},
-    {7, 3007},  {44, 3008, 210}, {12, 3009}, {11, 3010}, {3, 3009},  {18, 3000},
+    {9, 3000}, {8, 3001},       {2, 3002},  {1, 3003},  {0, 3004}, {19, 3005}, {10, 3006},
+    {7, 3007}, {44, 3008, 210}, {12, 3009}, {11, 3010}, {3, 3009}, {18, 3000},
 };
 
 constexpr ListRow kSwitch[] = {{92, 4000}, {81, 4001}, {18, 4000}};
@@ -263,6 +263,8 @@ constexpr ListRow kSwitch[] = {{92, 4000}, {81, 4001}, {18, 4000}};
 constexpr std::uint8_t kG29 = wheel_model::kG29;
 constexpr std::uint8_t kG27 = wheel_model::kG27;
 
+// Per console: reserved65, third-party byte, steering angle, the wheel a
+// wheel game starts with, report interval in ms.
 constexpr ConsoleList kLists[] = {
     {HostConsole::PS4, {10, 2, 360, kG29, 8}, kPs4},
     {HostConsole::XboxOne, {12, 3, 210, kG27, 8}, kXboxOne},
