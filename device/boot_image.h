@@ -37,12 +37,22 @@ inline constexpr std::size_t kBootLoaderSize = 14864;  // "Korvex_Boot.bin"
 inline constexpr std::size_t kBootUpdateSize = 15712;  // "Korvex_Boot_Update.bin"
 inline constexpr Version kTargetVersion{2, 0, 0};
 
+namespace detail {
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    table[i] = c;
+  }
+  return table;
+}
+inline constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+}  // namespace detail
+
 constexpr std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (std::uint8_t b : bytes) crc = (crc >> 8) ^ detail::kCrcTable[(crc ^ b) & 0xFFu];
   return ~crc;
 }
 

@@ -74,6 +74,7 @@ class UsbWorker {
   void readKeyCode(WindowId window);
   bool runUpgrade(WindowId window);  // true when the worker is to end
   void pause(std::uint32_t ms);
+  bool quitRequested() const;
   void post(WindowId window, UsbResult result, std::uintptr_t wParam, std::intptr_t lParam);
 
   DeviceLink& link_;

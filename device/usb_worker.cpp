@@ -1,0 +1,281 @@
+#include "device/usb_worker.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace korvex::device {
+
+namespace {
+
+constexpr Version kUpgradeBootVersion{2, 0, 0};
+constexpr Version kUpgradableHardware{1, 7, 6};
+
+std::string openFailure(const char* pattern, std::int32_t rc) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, rc);
+  return text;
+}
+
+}  // namespace
+
+DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status) {
+  if (!info.markersSound()) return DeviceResult::Damaged;
+  const std::uint8_t mode = status.workMode();
+  if (mode != work_mode::kNormal1 && mode != work_mode::kNormal3) return DeviceResult::WrongWorkMode;
+  switch (compareVersion(kUpgradeBootVersion, info.bootVersion())) {
+    case kVersionNewer: return DeviceResult::Unsupported;
+    case kVersionEqual: return DeviceResult::ResumeUpgrade;
+    default:
+      return compareVersion(kUpgradableHardware, info.hardwareVersion()) == kVersionEqual ? DeviceResult::NeedsUpgrade
+                                                                                          : DeviceResult::Unsupported;
+  }
+}
+
+UsbWorker::UsbWorker(DeviceLink& link, MessageSink& sink, Sleeper* sleeper)
+    : link_(link), sink_(sink), sleeper_(sleeper) {}
+
+UsbWorker::~UsbWorker() {
+  stop();
+  join();
+  link_.setMessageSink(nullptr);
+}
+
+std::int32_t UsbWorker::startWorker(WindowId owner, std::chrono::milliseconds handshake) {
+  std::unique_lock lock(mutex_);
+  if (started_) return 0;
+  link_.setOwner(owner);
+  link_.setMessageSink(&sink_);
+  try {
+    thread_ = std::thread(&UsbWorker::run, this);
+  } catch (const std::system_error& e) {
+    return e.code().value() != 0 ? e.code().value() : EAGAIN;
+  }
+  started_ = true;
+  if (!wake_.wait_for(lock, handshake, [this] { return serving_; })) return transport_code::kTimeout;
+  return 0;
+}
+
+bool UsbWorker::postTask(UsbTask task, WindowId window) { return postMessage(code(task), window); }
+
+bool UsbWorker::postMessage(std::uint32_t message, WindowId window) {
+  {
+    std::lock_guard lock(mutex_);
+    if (ended_ || quitting_) return false;
+    queue_.push_back(Message{message, window, false});
+  }
+  wake_.notify_all();
+  return true;
+}
+
+void UsbWorker::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!quitting_) {
+      quitting_ = true;
+      queue_.push_back(Message{0, kNoWindow, true});
+    }
+  }
+  wake_.notify_all();
+}
+
+void UsbWorker::join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool UsbWorker::running() const {
+  std::lock_guard lock(mutex_);
+  return started_ && !ended_;
+}
+
+void UsbWorker::run() {
+  {
+    std::lock_guard lock(mutex_);
+    serving_ = true;
+  }
+  wake_.notify_all();
+  Message message{};
+  while (waitMessage(message)) {
+    if (!serve(message)) break;
+  }
+  link_.closeDevice();
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  queue_.clear();
+}
+
+bool UsbWorker::waitMessage(Message& out) {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return !queue_.empty(); });
+  out = queue_.front();
+  queue_.pop_front();
+  return !out.quit;
+}
+
+bool UsbWorker::peekAndRemove(Message& out) {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return false;
+  out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+bool UsbWorker::serve(const Message& message) {
+  switch (message.code) {
+    case code(UsbTask::ReadDeviceInfo): readDeviceInfo(message.window); return true;
+    case code(UsbTask::WriteJob): writeJob(message.window); return true;
+    case code(UsbTask::ReadKeyCode): readKeyCode(message.window); return !quitRequested();
+    case code(UsbTask::RunUpgrade): return !runUpgrade(message.window);
+    default: return true;  // StopKeyCode and anything else outside a key-code poll
+  }
+}
+
+bool UsbWorker::quitRequested() const {
+  std::lock_guard lock(mutex_);
+  return quitting_;
+}
+
+void UsbWorker::post(WindowId window, UsbResult result, std::uintptr_t wParam, std::intptr_t lParam) {
+  sink_.post(window, code(result), wParam, lParam);
+}
+
+void UsbWorker::readDeviceInfo(WindowId window) {
+  std::int32_t rc = link_.openDevice();
+  if (rc != 0) {
+    link_.setLastError(openFailure("Read Config: OpenDevice(%d)", rc));
+    post(window, UsbResult::UsbError, 0, 0);
+    link_.closeDevice();
+    return;
+  }
+  StatusBlock status;
+  if (link_.GetSysRunStatus(status) != 0) {
+    link_.closeDevice();
+    post(window, UsbResult::UsbError, 0, 0);
+    return;
+  }
+  link_.setStatusBlock(status);
+  // Read into a copy so a failed read never leaves a half-filled block.
+  DeviceInfoBlock info;
+  if (link_.ReadFlash(info) != 0) {
+    link_.closeDevice();
+    post(window, UsbResult::UsbError, 0, 0);
+    return;
+  }
+  link_.setBlocks(info, status);
+  post(link_.owner(), UsbResult::DeviceResult, code(judgeDevice(info, status)), 0);
+  link_.closeDevice();
+}
+
+void UsbWorker::writeJob(WindowId window) {
+  std::int32_t rc = link_.openDevice();
+  if (rc != 0) {
+    link_.setLastError(openFailure("OpenDevice(%d)", rc));
+    post(window, UsbResult::UsbError, 0, 0);
+    link_.closeDevice();
+    return;
+  }
+  if (link_.EraseFlash() != 0) {
+    link_.closeDevice();
+    post(window, UsbResult::UsbError, 0, 0);
+    return;
+  }
+  if (link_.WriteFlash(window) != 0) post(window, UsbResult::UsbError, 0, 0);
+  link_.closeDevice();
+}
+
+void UsbWorker::readKeyCode(WindowId window) {
+  if (link_.statusBlock().workMode() != work_mode::kKeyCapture) return;
+  std::int32_t rc = link_.openDevice();
+  if (rc != 0) {
+    link_.setLastError(openFailure("Read Key Code: OpenDevice(%d)", rc));
+    post(window, UsbResult::UsbError, 0, 0);
+    link_.closeDevice();
+    return;
+  }
+  for (;;) {
+    std::uint8_t key = 0;
+    if (link_.GetKeyCode(key) != 0) {
+      post(window, UsbResult::UsbError, 0, 0);
+      break;
+    }
+    if (key != 0) {
+      post(window, UsbResult::KeyCode, key, 0);
+      break;
+    }
+    // The first message that arrives ends the poll and is dropped: this is
+    // how StopKeyCode ends it. A quit request ends the worker as well.
+    Message dropped{};
+    if (peekAndRemove(dropped)) break;
+  }
+  link_.closeDevice();
+}
+
+bool UsbWorker::runUpgrade(WindowId window) {
+  std::uint8_t previous = 255;
+  std::uint8_t state = 0;
+  std::uint32_t count = 0;
+  bool finished = false;
+  std::int32_t rc = link_.openDevice();
+  if (rc != 0) {
+    link_.closeDevice();
+    link_.setLastError(openFailure("OpenDevice(%d)", rc));
+    post(window, UsbResult::UsbError, 0, 0);
+    return false;
+  }
+  for (;;) {
+    if (link_.Get_SysRunStatus(state) != 0) {
+      post(window, UsbResult::UsbError, 0, 0);
+      link_.closeDevice();
+      return false;
+    }
+    if (state != previous) {
+      bool setFailed = false;
+      switch (state) {
+        case run_state::kWaiting: setFailed = link_.Set_SysRunStatus(run_state::kStart) != 0; break;
+        case run_state::kPowerFailed:
+        case run_state::kVerifyFailed:
+          finished = true;
+          count = kMaxUpgradePolls - 1;
+          break;
+        case run_state::kSucceeded:
+          setFailed = link_.Set_SysRunStatus(run_state::kAcknowledged) != 0;
+          finished = true;
+          count = kMaxUpgradePolls - 1;
+          break;
+        default: break;
+      }
+      if (setFailed) {
+        post(window, UsbResult::UsbError, 0, 0);
+        link_.closeDevice();
+        return false;
+      }
+      previous = state;
+    }
+    if (count >= kMaxUpgradePolls) {
+      state = run_state::kTimedOut;
+      break;
+    }
+    pause(kUpgradePollMs);
+    if (quitRequested()) {
+      link_.closeDevice();
+      return true;
+    }
+    ++count;
+    post(window, UsbResult::TaskProgress, count, state);
+    if (finished) break;
+  }
+  link_.closeDevice();
+  post(link_.owner(), UsbResult::DeviceResult, code(DeviceResult::UpgradeFinished), state);
+  // The adapter restarts after its own upgrade; the worker's life ends here.
+  return true;
+}
+
+void UsbWorker::pause(std::uint32_t ms) {
+  if (sleeper_) {
+    sleeper_->sleepMs(ms);
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return quitting_; });
+}
+
+}  // namespace korvex::device
