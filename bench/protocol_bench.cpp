@@ -18,14 +18,14 @@ void BM_WriteFlashChunk(benchmark::State& state) {
   auto emulator = std::make_shared<sim::AdapterEmulator>();
   device::DeviceLink link(std::make_shared<sim::EmulatorTransportFactory>(emulator));
   link.setDevicePath("emulator");
-  // Writing all-ones into flash never needs an erase, so the same job can
-  // run again and again with every chunk verified.
+  // Writing all-ones into erased flash leaves it erased, so the same job
+  // can run again and again with every chunk verified.
   std::vector<std::uint8_t> bytes(device::kEngineBlockSize, 0xFF);
   link.job().clearJob();
   link.job().addRegion(device::kEngineBlockAddress, bytes, device::kEngineSector);
   const std::uint32_t chunks = (device::kEngineBlockSize + 51) / 52;
-  if (link.openDevice() != 0) {
-    state.SkipWithError("cannot open the emulator");
+  if (link.openDevice() != 0 || link.EraseFlash() != 0) {
+    state.SkipWithError("cannot open or erase the emulator");
     return;
   }
   for (auto _ : state) {
@@ -36,7 +36,7 @@ void BM_WriteFlashChunk(benchmark::State& state) {
   }
   link.closeDevice();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * chunks);
-  state.counters["us_per_chunk"] = benchmark::Counter(
+  state.counters["time_per_chunk"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * chunks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
       benchmark::Counter::kIs1000);
 }
