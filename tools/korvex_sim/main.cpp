@@ -1,0 +1,286 @@
+// korvex-sim: one emulated Korvex adapter served as a virtual adapter. Its
+// socket appears in the virtual-adapter folder when it starts and goes away
+// when it ends, which the manager sees as plugging the adapter in and out.
+
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "device/version.h"
+#include "platform/adapter_identity.h"
+#include "platform/virtual/virtual_adapter_server.h"
+#include "platform/virtual/virtual_folder.h"
+#include "sim/adapter_emulator.h"
+#include "tools/korvex_sim/sim_options.h"
+
+namespace {
+
+using namespace korvex;
+using Clock = std::chrono::steady_clock;
+
+// Each event is one line, flushed at once, so a test or a user following
+// the output sees it as it happens.
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* format, ...) {
+  std::printf("korvex-sim: ");
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void sleepUntil(const timespec& deadline) {
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+timespec monotonicPlus(const timespec& base, std::uint64_t ms) {
+  timespec t = base;
+  t.tv_sec += static_cast<time_t>(ms / 1000);
+  t.tv_nsec += static_cast<long>((ms % 1000) * 1000000);
+  if (t.tv_nsec >= 1000000000L) {
+    t.tv_sec += 1;
+    t.tv_nsec -= 1000000000L;
+  }
+  return t;
+}
+
+std::string hexAddress(std::uint32_t a) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", a);
+  return text;
+}
+
+// Tells what the host asked for, one line per step a reader cares about
+// (not per flash chunk).
+class EventLog {
+ public:
+  void request(const device::Report& r, const sim::Response& response) {
+    namespace cmd = device::command;
+    const std::uint32_t command = device::loadLe32(&r[1]);
+    const std::uint32_t address = device::loadLe32(&r[5]);
+    const std::uint32_t length = device::loadLe32(&r[9]);
+    if (!response.report) say("no reply to command 0x%02X (fault or unplugged)", command & 0xFF);
+    if (command != cmd::kWriteFlash && writing_) {
+      say("wrote %u bytes in %u chunks", written_, chunks_);
+      writing_ = false;
+    }
+    switch (command) {
+      case cmd::kEraseFlash: {
+        std::string sectors;
+        for (std::uint32_t i = 0; i < length && i < 52; ++i) sectors += (i ? "," : "") + std::to_string(r[13 + i]);
+        say("erase sectors %s", sectors.c_str());
+        break;
+      }
+      case cmd::kWriteFlash:
+        if (!writing_ || address != nextAddress_) {
+          if (!writing_) written_ = chunks_ = 0;
+          say("writing at %s", hexAddress(address).c_str());
+        }
+        writing_ = true;
+        written_ += length;
+        ++chunks_;
+        nextAddress_ = address + length;
+        break;
+      case cmd::kReadFlash: say("read flash %s, %u bytes", hexAddress(address).c_str(), length); break;
+      case cmd::kGetSysRunStatus: say("status read"); break;
+      case cmd::kSetRunState: say("run state set to %u", r[13]); break;
+      case cmd::kGetRunState:
+        if (response.report) {
+          const std::uint8_t state = (*response.report)[13];
+          if (state != lastState_) say("run state %u", state);
+          lastState_ = state;
+        }
+        break;
+      case cmd::kGetKeyCode:
+        if (response.report && (*response.report)[13] != 0) say("key code 0x%02X", (*response.report)[13]);
+        break;
+      default: say("unknown command 0x%08X", command); break;
+    }
+  }
+  void flush() {
+    if (writing_) say("wrote %u bytes in %u chunks", written_, chunks_);
+    writing_ = false;
+  }
+
+ private:
+  bool writing_ = false;
+  std::uint32_t nextAddress_ = 0;
+  std::uint32_t written_ = 0;
+  std::uint32_t chunks_ = 0;
+  int lastState_ = -1;
+};
+
+int run(const sim::SimOptions& options) {
+  sim::AdapterEmulator emulator(options.emulator);
+  std::string error;
+  if (options.flashFile) {
+    if (::access(options.flashFile->c_str(), F_OK) == 0) {
+      if (!emulator.loadFlash(*options.flashFile, error)) {
+        std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
+        return 2;
+      }
+      say("flash loaded from %s", options.flashFile->c_str());
+    } else if (!emulator.saveFlash(*options.flashFile, error)) {
+      std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  const auto folder = platform::virtualAdapterFolder(true, &error);
+  if (!folder) {
+    std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
+    return 1;
+  }
+
+  // Ending by a signal goes through the loop, so the socket is removed.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+  const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+  ::signal(SIGPIPE, SIG_IGN);
+  // Sleeps for the latency end within microseconds, not the default 50.
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
+  const std::string file = platform::virtualSocketFileName(options.productId, ::getpid());
+  platform::VirtualAdapterServer server(*folder, file);
+  if (!server.publish(&error)) {
+    std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
+    return 1;
+  }
+  const auto info = emulator.deviceInfo();
+  say("adapter %s plugged in at %s", platform::virtualDeviceName(file).c_str(), server.socketPath().c_str());
+  say("hardware %s, boot loader %s, work mode %u, serial %s", device::versionText(info.hardwareVersion()).c_str(),
+      device::versionText(info.bootVersion()).c_str(), emulator.workMode(), info.serialText().c_str());
+
+  EventLog log;
+  std::uint64_t savedGeneration = emulator.flashGeneration();
+  Clock::time_point lastActivity = Clock::now();
+  enum class Plug { In, ToRemove, Out, Gone } plug = Plug::In;
+  Clock::time_point plugDeadline{};
+  bool upgradeReported = false;
+
+  const auto handler = [&](const std::uint8_t* data, std::size_t length) -> std::vector<std::uint8_t> {
+    timespec received{};
+    ::clock_gettime(CLOCK_MONOTONIC, &received);
+    lastActivity = Clock::now();
+    if (length != device::kReportSize) {
+      say("ignored a packet of %zu bytes", length);
+      return {};
+    }
+    device::Report request;
+    std::memcpy(request.data(), data, request.size());
+    const sim::Response response = emulator.respond(request);
+    log.request(request, response);
+    // The request's transfer and the reply's, then any fault delay.
+    sleepUntil(monotonicPlus(received, 2ull * options.latencyMs + response.delayMs));
+    if (!response.report) return {};
+    const std::size_t n = std::min(response.length, device::kReportSize);
+    return {response.report->begin(), response.report->begin() + static_cast<std::ptrdiff_t>(n)};
+  };
+
+  const auto saveFlash = [&] {
+    if (!options.flashFile || emulator.flashGeneration() == savedGeneration) return;
+    if (emulator.saveFlash(*options.flashFile, error)) {
+      savedGeneration = emulator.flashGeneration();
+      say("flash saved to %s", options.flashFile->c_str());
+    } else {
+      say("%s", error.c_str());
+    }
+  };
+
+  for (;;) {
+    // Wake for the next plug step, or to save the flash once the host has
+    // been quiet for a moment; otherwise sleep until something happens.
+    int timeout = -1;
+    const auto now = Clock::now();
+    const auto msUntil = [&](Clock::time_point t) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - now).count();
+      return static_cast<int>(ms < 0 ? 0 : ms + 1);
+    };
+    if (plug == Plug::ToRemove || plug == Plug::Out) timeout = msUntil(plugDeadline);
+    if (options.flashFile && emulator.flashGeneration() != savedGeneration) {
+      const int quiet = msUntil(lastActivity + std::chrono::milliseconds(200));
+      timeout = timeout < 0 ? quiet : std::min(timeout, quiet);
+    }
+    if (!server.serveOnce(timeout, handler, signalFd)) break;
+
+    if (Clock::now() - lastActivity >= std::chrono::milliseconds(200)) {
+      log.flush();
+      saveFlash();
+    }
+    if (emulator.upgradeCompleted() && !upgradeReported) {
+      say("own upgrade finished: boot loader %s", device::versionText(emulator.deviceInfo().bootVersion()).c_str());
+      upgradeReported = true;
+    }
+
+    if (plug == Plug::In && server.published()) {
+      if (emulator.removed()) {
+        log.flush();
+        server.withdraw();
+        say("unplugged (fault)");
+        plug = options.replug ? Plug::Out : Plug::Gone;
+        plugDeadline = Clock::now() + std::chrono::milliseconds(1000);
+      } else if (options.replug && emulator.awaitingReplug()) {
+        // Let the host finish its task before the adapter goes away.
+        plug = Plug::ToRemove;
+        plugDeadline = Clock::now() + std::chrono::milliseconds(300);
+      }
+    } else if (plug == Plug::ToRemove && Clock::now() >= plugDeadline) {
+      log.flush();
+      server.withdraw();
+      emulator.remove();
+      say("unplugged to finish the upgrade");
+      plug = Plug::Out;
+      plugDeadline = Clock::now() + std::chrono::milliseconds(1000);
+    } else if (plug == Plug::Out && Clock::now() >= plugDeadline) {
+      emulator.replug();
+      upgradeReported = false;
+      if (!server.publish(&error)) {
+        std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
+        return 1;
+      }
+      plug = Plug::In;
+      say("plugged back in: boot loader %s", device::versionText(emulator.deviceInfo().bootVersion()).c_str());
+    }
+  }
+
+  log.flush();
+  server.withdraw();
+  saveFlash();
+  say("ended: adapter unplugged");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = sim::parseSimOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "korvex-sim: %s\n%s", error.c_str(), sim::kSimUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(sim::kSimUsage, stdout);
+    return 0;
+  }
+  return run(*options);
+}

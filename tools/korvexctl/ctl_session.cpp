@@ -1,0 +1,113 @@
+#include "tools/korvexctl/ctl_session.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <utility>
+
+#include "platform/transport_factory.h"
+
+namespace korvex::ctl {
+
+QueueSink::QueueSink() { eventFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+QueueSink::~QueueSink() {
+  if (eventFd_ >= 0) ::close(eventFd_);
+}
+
+void QueueSink::post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({window, message, wParam, lParam});
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
+}
+
+std::deque<Message> QueueSink::take() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t n = ::read(eventFd_, &count, sizeof count);
+  std::lock_guard lock(mutex_);
+  return std::exchange(queue_, {});
+}
+
+void LoopTimers::setTimer(int id, std::uint32_t ms) {
+  timers_[id] = Timer{std::chrono::milliseconds(ms), Clock::now() + std::chrono::milliseconds(ms)};
+}
+
+void LoopTimers::killTimer(int id) { timers_.erase(id); }
+
+std::optional<LoopTimers::Clock::time_point> LoopTimers::next() const {
+  std::optional<Clock::time_point> earliest;
+  for (const auto& [id, timer] : timers_) {
+    if (!earliest || timer.deadline < *earliest) earliest = timer.deadline;
+  }
+  return earliest;
+}
+
+std::vector<int> LoopTimers::due(Clock::time_point now) {
+  std::vector<int> ids;
+  for (auto& [id, timer] : timers_) {
+    if (timer.deadline <= now) {
+      ids.push_back(id);
+      timer.deadline = now + timer.period;
+    }
+  }
+  return ids;
+}
+
+Session::Session(std::unique_ptr<platform::DeviceWatcher> watcher)
+    : watcher_(std::move(watcher)), link_(std::make_shared<platform::SystemTransportFactory>()) {
+  worker_ = std::make_unique<device::UsbWorker>(link_, sink_);
+  discovery_ = std::make_unique<platform::AdapterDiscovery>(
+      link_, *watcher_, timers_, sink_,
+      platform::DiscoveryHooks{[this](device::WindowId owner) { worker_->postTask(device::UsbTask::ReadDeviceInfo, owner); },
+                               {}});
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+  signalFd_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+Session::~Session() {
+  worker_->stop();
+  worker_->join();
+  if (signalFd_ >= 0) ::close(signalFd_);
+}
+
+std::int32_t Session::start() { return worker_->startWorker(kMainWindow); }
+
+Session::Wait Session::run(const std::function<bool(const Message&)>& onMessage,
+                           std::optional<std::chrono::milliseconds> timeout) {
+  using Clock = LoopTimers::Clock;
+  const std::optional<Clock::time_point> end =
+      timeout ? std::optional<Clock::time_point>(Clock::now() + *timeout) : std::nullopt;
+  for (;;) {
+    for (const Message& m : sink_.take()) {
+      if (onMessage(m)) return Wait::Done;
+    }
+    const auto now = Clock::now();
+    for (int id : timers_.due(now)) discovery_->onTimer(id);
+    if (end && now >= *end) return Wait::TimedOut;
+
+    std::optional<Clock::time_point> wake = timers_.next();
+    if (end && (!wake || *end < *wake)) wake = end;
+    int waitMs = -1;
+    if (wake) {
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now()).count();
+      waitMs = static_cast<int>(std::max<long long>(0, ms));
+    }
+    pollfd fds[3] = {{sink_.fd(), POLLIN, 0}, {watcher_->fd(), POLLIN, 0}, {signalFd_, POLLIN, 0}};
+    const int n = ::poll(fds, 3, waitMs);
+    if (n <= 0) continue;
+    if (fds[2].revents & POLLIN) return Wait::Interrupted;
+    if (fds[1].revents & POLLIN) discovery_->processWatcher();
+  }
+}
+
+}  // namespace korvex::ctl

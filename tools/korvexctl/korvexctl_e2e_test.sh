@@ -1,0 +1,94 @@
+#!/bin/bash
+# korvexctl against a korvex-sim virtual adapter, in a runtime folder of its
+# own. Usage: korvexctl_e2e_test.sh KORVEX_SIM KORVEXCTL CASE
+set -u
+sim=$1 ctl=$2 case=$3
+export XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'kill $simpid 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+simpid=
+
+fail() { echo "FAIL: $*"; echo "--- korvex-sim said:"; cat "$XDG_RUNTIME_DIR/sim.log"; exit 1; }
+
+# Starts the simulator and waits until its socket is there.
+start_sim() {
+  "$sim" "$@" >"$XDG_RUNTIME_DIR/sim.log" 2>&1 &
+  simpid=$!
+  for _ in $(seq 100); do
+    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q 'VID_0E3A&PID_B37' && return
+    sleep 0.05
+  done
+  fail "korvex-sim did not come up"
+}
+
+stop_sim() {
+  kill "$simpid"
+  wait "$simpid"
+  local rc=$?
+  [ $rc -eq 0 ] || fail "korvex-sim ended with $rc"
+}
+
+# Runs korvexctl, keeping its output and status in $out and $rc.
+ctl() { out=$("$ctl" "$@" 2>&1); rc=$?; echo "$out"; }
+
+case $case in
+  info)
+    start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --serial 0102030405060708090A0B0C --product B371
+    ctl list
+    [[ $out == *"VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$simpid"* ]] || fail "list: $out"
+    ctl info
+    [ $rc -eq 0 ] || fail "info exit $rc"
+    [[ $out == *"Verdict:      NeedsUpgrade"* ]] || fail "no NeedsUpgrade"
+    [[ $out == *"Serial:       01-02-03-04-05-06-07-08-09-0A-0B-0C"* ]] || fail "serial"
+    [[ $out == *"Boot loader:  1.9.9"* && $out == *"Hardware:     1.7.6"* ]] || fail "versions"
+    stop_sim
+    # Ending the simulator is the adapter's removal.
+    ctl list
+    [[ $out == "no Korvex adapter found" ]] || fail "socket left behind: $out"
+    ctl info
+    [ $rc -eq 1 ] || fail "info without adapter exit $rc"
+    ;;
+  verdicts)
+    for row in "2.0.1 1.7.6 3 Unsupported" "2.0.0 1.0.0 1 ResumeUpgrade" "1.9.9 1.7.6 7 WrongWorkMode"; do
+      set -- $row
+      start_sim --boot "$1" --hardware "$2" --mode "$3"
+      ctl info
+      [[ $out == *"Verdict:      $4"* ]] || fail "$row: $out"
+      stop_sim
+    done
+    ;;
+  error)
+    # A device-information read that is never answered: the link's text and
+    # status 1.
+    start_sim --fault silence@read
+    ctl info
+    [ $rc -eq 1 ] || fail "info exit $rc"
+    [[ $out == *"ReadFlash:Read(86,258)"* ]] || fail "no failure text: $out"
+    stop_sim
+    ;;
+  upgrade)
+    start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --replug --upgrade-polls 2
+    ctl upgrade --yes
+    [ $rc -eq 0 ] || fail "upgrade exit $rc"
+    [[ $out == *"Preparing Korvex for update  100%"* ]] || fail "no first phase"
+    [[ $out == *"Unplug Korvex from PC and then plug it back."* ]] || fail "no re-plug request"
+    [[ $out == *"Upgrade successfully!" ]] || fail "no success"
+    ctl info
+    [[ $out == *"Boot loader:  2.0.0"* && $out == *"ResumeUpgrade"* ]] || fail "after upgrade: $out"
+    stop_sim
+    ;;
+  upgrade-fails)
+    start_sim --boot 2.0.0 --fault power-fail --upgrade-polls 1
+    ctl upgrade --yes
+    [ $rc -eq 1 ] || fail "exit $rc"
+    [[ $out == *"Unstable USB power supply, upgrade failed!" ]] || fail "no power failure: $out"
+    stop_sim
+    # Without --yes and without a terminal nothing is written.
+    start_sim
+    ctl upgrade </dev/null
+    [ $rc -eq 1 ] || fail "unconfirmed exit $rc"
+    grep -q 'erase' "$XDG_RUNTIME_DIR/sim.log" && fail "erased without confirmation"
+    stop_sim
+    ;;
+  *) echo "unknown case $case"; exit 2 ;;
+esac
+echo PASS

@@ -1,0 +1,305 @@
+// korvexctl: the manager's adapter functions on the command line. It finds
+// adapters the way the manager does and talks to them through the same
+// DeviceLink and worker.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "device/upgrade.h"
+#include "device/usb_messages.h"
+#include "device/version.h"
+#include "platform/adapter_identity.h"
+#include "platform/virtual/virtual_folder.h"
+#include "tools/korvexctl/boot_images.h"
+#include "tools/korvexctl/ctl_session.h"
+
+namespace {
+
+using namespace korvex;
+using device::UsbResult;
+using device::code;
+using std::chrono::milliseconds;
+
+constexpr const char* kUsage =
+    "usage: korvexctl COMMAND\n"
+    "  list               the adapters present, real and virtual\n"
+    "  info               device information and verdict of the first adapter\n"
+    "  upgrade [--yes]    upgrade the first adapter's boot loader (formats its data)\n"
+    "  --help             this text\n";
+
+// Reading the device information takes a few commands of at most a few
+// seconds each; anything longer means the worker is stuck.
+constexpr milliseconds kTaskWait{20000};
+
+struct Verdict {
+  bool usbError = false;
+  std::uint32_t verdict = 0;
+  std::intptr_t detail = 0;
+};
+
+// Waits for the worker's answer to ReadDeviceInfo.
+std::optional<Verdict> awaitDeviceResult(ctl::Session& session) {
+  std::optional<Verdict> result;
+  const auto wait = session.run(
+      [&](const ctl::Message& m) {
+        if (m.message == code(UsbResult::DeviceResult)) {
+          result = Verdict{false, static_cast<std::uint32_t>(m.wParam), m.lParam};
+        } else if (m.message == code(UsbResult::UsbError)) {
+          result = Verdict{true, 0, 0};
+        } else if (m.message == code(UsbResult::AdapterRemoved)) {
+          std::fprintf(stderr, "korvexctl: the adapter was removed\n");
+          return true;
+        }
+        return result.has_value();
+      },
+      kTaskWait);
+  if (wait == ctl::Session::Wait::TimedOut) std::fprintf(stderr, "korvexctl: no answer from the adapter\n");
+  if (wait == ctl::Session::Wait::Interrupted) std::fprintf(stderr, "korvexctl: interrupted\n");
+  return result;
+}
+
+// Finds the first adapter and reads it, as the manager does at start-up.
+// The adapter was present before we started, so the set-up check runs at
+// once instead of a second later.
+std::optional<Verdict> readFirstAdapter(ctl::Session& session) {
+  session.discovery().enumerateAdapters();
+  if (session.link().devicePath().empty()) {
+    std::fprintf(stderr, "korvexctl: no Korvex adapter found\n");
+    return std::nullopt;
+  }
+  session.discovery().onTimer(platform::kArrivalTimerId);
+  return awaitDeviceResult(session);
+}
+
+std::unique_ptr<ctl::Session> openSession() {
+  std::vector<std::string> problems;
+  auto session = std::make_unique<ctl::Session>(platform::makeSystemWatcher(&problems));
+  for (const auto& p : problems) std::fprintf(stderr, "korvexctl: note: %s\n", p.c_str());
+  if (const std::int32_t rc = session->start(); rc != 0) {
+    std::fprintf(stderr, "korvexctl: cannot start the USB worker (%d)\n", rc);
+    return nullptr;
+  }
+  return session;
+}
+
+int listAdapters() {
+  std::vector<std::string> problems;
+  auto watcher = platform::makeSystemWatcher(&problems);
+  for (const auto& p : problems) std::fprintf(stderr, "korvexctl: note: %s\n", p.c_str());
+  int found = 0;
+  for (const std::string& name : watcher->enumerate()) {
+    const auto id = platform::adapterIdentifier(name);
+    if (!id) continue;
+    const bool isVirtual = platform::hasVirtualPrefix(name);
+    std::printf("%s  %s  %s\n", std::string(*id).c_str(), isVirtual ? "virtual" : "usb    ", name.c_str());
+    ++found;
+  }
+  if (found == 0) std::printf("no Korvex adapter found\n");
+  return 0;
+}
+
+int info() {
+  auto session = openSession();
+  if (!session) return 1;
+  const auto result = readFirstAdapter(*session);
+  if (!result) return 1;
+  if (result->usbError) {
+    std::fprintf(stderr, "korvexctl: %s\n", session->link().lastError().c_str());
+    return 1;
+  }
+  const auto block = session->link().deviceInfo();
+  const auto status = session->link().statusBlock();
+  const std::string path = session->link().devicePath();
+  std::printf("Adapter:      %s\n", path.c_str());
+  std::printf("Identifier:   %s\n", std::string(platform::adapterIdentifier(path).value_or("")).c_str());
+  std::printf("Serial:       %s\n", block.serialText().c_str());
+  std::printf("Hardware:     %s\n", device::versionText(block.hardwareVersion()).c_str());
+  std::printf("Boot loader:  %s\n", device::versionText(block.bootVersion()).c_str());
+  std::printf("Work mode:    %u\n", status.bytes[0]);
+  std::printf("Verdict:      %s\n", device::verdictName(result->verdict));
+  return 0;
+}
+
+class Progress {
+ public:
+  // Off a terminal, a line is written each time the value crosses a
+  // multiple of `logStep`.
+  Progress(const char* title, unsigned logStep) : title_(title), logStep_(logStep), tty_(::isatty(STDOUT_FILENO)) {}
+  void show(unsigned value, const char* unit) {
+    // On a terminal one line is redrawn.
+    if (tty_) {
+      std::printf("\r%s  %3u%s", title_, value, unit);
+    } else if (value / logStep_ != last_ / logStep_ || value >= 100) {
+      std::printf("%s  %u%s\n", title_, value, unit);
+    }
+    last_ = value;
+    std::fflush(stdout);
+  }
+  void end() {
+    if (tty_) std::printf("\n");
+    std::fflush(stdout);
+  }
+
+ private:
+  const char* title_;
+  unsigned logStep_;
+  bool tty_;
+  unsigned last_ = 0;
+};
+
+bool confirm(bool yes) {
+  std::printf("This Korvex needs a new boot loader. Upgrading formats the adapter's data.\n");
+  if (yes) return true;
+  if (!::isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "korvexctl: run 'korvexctl upgrade --yes' to confirm\n");
+    return false;
+  }
+  std::printf("Are you sure? [y/N] ");
+  std::fflush(stdout);
+  std::string answer;
+  std::getline(std::cin, answer);
+  return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+// The first phase: both images into the adapter under progress.
+bool preparePhase(ctl::Session& session) {
+  if (device::prepareUpgradeJob(session.link().job(), ctl::bootLoaderImage(), ctl::bootUpdateImage()) !=
+      device::kPrepareReady) {
+    std::fprintf(stderr, "korvexctl: the boot images compiled into korvexctl are unusable\n");
+    return false;
+  }
+  Progress progress("Preparing Korvex for update", 10);
+  bool done = false, failed = false;
+  session.worker().postTask(device::UsbTask::WriteJob, ctl::kProgressWindow);
+  const auto wait = session.run([&](const ctl::Message& m) {
+    if (m.window != ctl::kProgressWindow) return false;
+    if (m.message == code(UsbResult::TaskProgress)) {
+      progress.show(static_cast<unsigned>(m.wParam), "%");
+      done = m.wParam >= 100;
+    } else if (m.message == code(UsbResult::UsbError)) {
+      failed = true;
+    }
+    return done || failed;
+  });
+  progress.end();
+  if (failed) std::fprintf(stderr, "korvexctl: USB error: %s\n", session.link().lastError().c_str());
+  if (wait == ctl::Session::Wait::Interrupted) std::fprintf(stderr, "korvexctl: interrupted\n");
+  return done && !failed;
+}
+
+// Waits for the adapter to go away and come back, then reads it again.
+std::optional<Verdict> awaitReplug(ctl::Session& session) {
+  std::printf("%s\n", device::kTextReplug);
+  std::fflush(stdout);
+  bool removed = session.link().devicePath().empty();
+  std::optional<Verdict> result;
+  const auto wait = session.run([&](const ctl::Message& m) {
+    if (m.message == code(UsbResult::AdapterRemoved)) {
+      removed = true;
+      std::printf("Adapter removed; waiting for it to come back...\n");
+      std::fflush(stdout);
+    } else if (removed && m.message == code(UsbResult::DeviceResult)) {
+      result = Verdict{false, static_cast<std::uint32_t>(m.wParam), m.lParam};
+    } else if (removed && m.message == code(UsbResult::UsbError)) {
+      result = Verdict{true, 0, 0};
+    }
+    return result.has_value();
+  });
+  if (wait == ctl::Session::Wait::Interrupted) std::fprintf(stderr, "korvexctl: interrupted\n");
+  return result;
+}
+
+// The second phase: the adapter upgrades itself while the worker follows
+// its run state. 0 only for success.
+int upgradePhase(ctl::Session& session) {
+  Progress progress("Upgrading", 1);
+  std::optional<std::intptr_t> finalState;
+  bool failed = false;
+  session.worker().postTask(device::UsbTask::RunUpgrade, ctl::kProgressWindow);
+  const auto wait = session.run([&](const ctl::Message& m) {
+    if (m.window == ctl::kProgressWindow && m.message == code(UsbResult::TaskProgress)) {
+      progress.show(static_cast<unsigned>(m.wParam), "/100 polls");
+    } else if (m.window == ctl::kProgressWindow && m.message == code(UsbResult::UsbError)) {
+      failed = true;
+    } else if (m.message == code(UsbResult::DeviceResult) &&
+               m.wParam == device::code(device::DeviceResult::UpgradeFinished)) {
+      finalState = m.lParam;
+    }
+    return failed || finalState.has_value();
+  });
+  progress.end();
+  if (wait == ctl::Session::Wait::Interrupted) {
+    std::fprintf(stderr, "korvexctl: interrupted\n");
+    return 1;
+  }
+  if (failed) {
+    std::fprintf(stderr, "korvexctl: USB error: %s\n", session.link().lastError().c_str());
+    return 1;
+  }
+  const char* text = device::upgradeOutcomeText(*finalState);
+  std::printf("%s\n", *text ? text : ("Upgrade ended in run state " + std::to_string(*finalState)).c_str());
+  return *finalState == device::run_state::kSucceeded ? 0 : 1;
+}
+
+// The text the manager shows for a verdict that ends the upgrade.
+int reportVerdict(ctl::Session& session, const Verdict& v) {
+  if (v.usbError) {
+    std::fprintf(stderr, "korvexctl: USB error: %s\n", session.link().lastError().c_str());
+    return 1;
+  }
+  switch (static_cast<device::DeviceResult>(v.verdict)) {
+    case device::DeviceResult::Unsupported: std::printf("%s\n", device::kTextUnsupported); break;
+    case device::DeviceResult::Damaged: std::printf("%s\n", device::kTextDamaged); break;
+    case device::DeviceResult::WrongWorkMode: std::printf("%s\n", device::kTextWrongWorkMode); break;
+    case device::DeviceResult::NeedsUpgrade:
+      std::printf("The adapter still reports boot loader %s; the first phase did not take.\n",
+                  device::versionText(session.link().deviceInfo().bootVersion()).c_str());
+      break;
+    default: std::printf("Unexpected verdict %u\n", v.verdict); break;
+  }
+  return 1;
+}
+
+int upgrade(bool yes) {
+  auto session = openSession();
+  if (!session) return 1;
+  auto verdict = readFirstAdapter(*session);
+  if (!verdict) return 1;
+  if (!verdict->usbError && verdict->verdict == device::code(device::DeviceResult::NeedsUpgrade)) {
+    if (!confirm(yes)) return 1;
+    if (!preparePhase(*session)) return 1;
+    verdict = awaitReplug(*session);
+    if (!verdict) return 1;
+  }
+  if (!verdict->usbError && verdict->verdict == device::code(device::DeviceResult::ResumeUpgrade)) {
+    return upgradePhase(*session);
+  }
+  return reportVerdict(*session, *verdict);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "list" && args.size() == 1) return listAdapters();
+  if (command == "info" && args.size() == 1) return info();
+  if (command == "upgrade" && (args.size() == 1 || (args.size() == 2 && args[1] == "--yes"))) {
+    return upgrade(args.size() == 2);
+  }
+  std::fprintf(stderr, "korvexctl: unknown command or option: %s\n%s", command.c_str(), kUsage);
+  return 2;
+}
