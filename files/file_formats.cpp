@@ -7,16 +7,6 @@
 
 namespace korvex::files {
 
-int compareFileVersion(Version file, Version known) {
-  const std::array<std::uint8_t, 3> a{file.major, file.minor, file.patch};
-  const std::array<std::uint8_t, 3> b{known.major, known.minor, known.patch};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (a[i] > b[i]) return 1;
-    if (a[i] < b[i]) return 0;
-  }
-  return 2;
-}
-
 std::string_view fileExtension(FileKind kind) {
   switch (kind) {
     case FileKind::Config: return "kxc";
@@ -51,7 +41,7 @@ Version versionAt(std::span<const std::uint8_t> image, std::size_t offset) {
 void putVersion(std::span<std::uint8_t> image, std::size_t offset, Version v) {
   image[offset] = v.major;
   image[offset + 1] = v.minor;
-  image[offset + 2] = v.patch;
+  image[offset + 2] = v.stage;
 }
 
 ConfigFileImage buildConfigFile(const model::GameConfig& record) {
@@ -112,7 +102,8 @@ FileCheck check(std::span<const std::uint8_t> image, std::size_t size, std::size
                 std::size_t versionOffset, Version known) {
   if (image.size() != size) return FileCheck::WrongSize;
   if (!digestMatches(image, digestOffset)) return FileCheck::DigestMismatch;
-  if (compareFileVersion(versionAt(image, versionOffset), known) == 1) return FileCheck::NewerVersion;
+  if (device::compareVersion(known, versionAt(image, versionOffset)) == device::kVersionNewer)
+    return FileCheck::NewerVersion;
   return FileCheck::Ok;
 }
 

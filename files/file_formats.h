@@ -11,18 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "device/version.h"
 #include "model/game_config.h"
 #include "model/macro_record.h"
 
 namespace korvex::files {
 
-struct Version {
-  std::uint8_t major = 0, minor = 0, patch = 0;
-  friend bool operator==(const Version&, const Version&) = default;
-};
-
-// 1 when `file` is newer than `known`, 2 when equal, 0 when older; major first.
-int compareFileVersion(Version file, Version known);
+// Version triples (major, minor, stage) and their comparison are the ones
+// the upgrade verdict uses.
+using device::Version;
 
 inline constexpr Version kManagerVersion{1, 90, 0};
 inline constexpr Version kConfigFormatVersion{2, 0, 0};

@@ -23,19 +23,6 @@ model::GameConfig sampleConfig() {
   return c;
 }
 
-TEST(FileFormats, CompareVersionIsMajorFirst) {
-  const struct {
-    Version file, known;
-    int expected;
-  } cases[] = {
-      {{2, 0, 0}, {2, 0, 0}, 2},  {{2, 0, 1}, {2, 0, 0}, 1},   {{1, 99, 99}, {2, 0, 0}, 0},
-      {{1, 11, 0}, {1, 10, 0}, 1}, {{1, 9, 255}, {1, 10, 0}, 0}, {{3, 0, 0}, {2, 255, 255}, 1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(compareFileVersion(c.file, c.known), c.expected)
-        << int(c.file.major) << '.' << int(c.file.minor) << '.' << int(c.file.patch);
-}
-
 TEST(FileFormats, ConfigFileLayoutAndRoundTrip) {
   auto cfg = sampleConfig();
   ConfigFileImage img = buildConfigFile(cfg);

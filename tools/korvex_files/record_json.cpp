@@ -163,7 +163,7 @@ std::string packCountedText(const Json& j, const std::string& path, std::size_t 
   return s;
 }
 
-Json versionJson(Version v) { return Json::array({v.major, v.minor, v.patch}); }
+Json versionJson(Version v) { return Json::array({v.major, v.minor, v.stage}); }
 
 Version packVersion(const Json& j, const std::string& path) {
   getArray(j, path, 3);
@@ -385,10 +385,6 @@ void packSteps(const Json& j, const std::string& path, std::span<std::uint8_t> m
   }
 }
 
-std::string versionText(Version v) {
-  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
-}
-
 FileKind fileKindOf(ImageKind k) {
   switch (k) {
     case ImageKind::Macro: return FileKind::Macro;
@@ -458,8 +454,8 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
       Version known = kind == ImageKind::Config ? kConfigFormatVersion
                       : kind == ImageKind::Macro ? kMacroFormatVersion
                                                  : kCurveFormatVersion;
-      return "newer format version " + versionText(versionAt(image, off)) + " (this manager reads up to " +
-             versionText(known) + ")";
+      return "newer format version " + device::versionText(versionAt(image, off)) + " (this manager reads up to " +
+             device::versionText(known) + ")";
     }
   }
   return "unknown";

@@ -1,0 +1,228 @@
+#include "files/exchange.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/md5.h"
+#include "model/catalogue/game_preset.h"
+#include "model/key_codes.h"
+#include "model/text_codec.h"
+
+namespace korvex::files {
+
+namespace {
+
+using Kind = ImportOutcome::Kind;
+
+std::string format(const char* fmt, int a, int b) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}
+
+ImportOutcome message(const char* title, std::string text, int style = kStyleOk) {
+  ImportOutcome o;
+  o.kind = Kind::Message;
+  o.title = title;
+  o.text = std::move(text);
+  o.style = style;
+  return o;
+}
+
+ImportOutcome askOccupied(const char* title, std::uint8_t key) {
+  std::string name(model::keyName(key));
+  char buf[256];
+  std::snprintf(buf, sizeof buf, kMsgOccupiedFormat, name.c_str());
+  ImportOutcome o = message(title, buf, kStyleYesNo);
+  o.kind = Kind::AskOccupiedKey;
+  o.occupiedKey = key;
+  return o;
+}
+
+// Step 1 of every import. Configurations and macros name a wrong size an
+// incompatible version; the curve import shows the codes for every error.
+std::optional<ImportOutcome> readFailure(const char* title, IoResult read, bool wrongSizeIsVersion) {
+  if (read.code == kReadCancelled) return ImportOutcome{};
+  if (read.code == kReadWrongSize && wrongSizeIsVersion) return message(title, kMsgIncompatibleVersion);
+  if (read.code < 0) return message(title, format(kMsgImportErrorFormat, read.code, read.systemError));
+  if (read.code != kReadOk) return ImportOutcome{};
+  return std::nullopt;
+}
+
+IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, std::size_t size) {
+  buf.assign(size, 0);
+  return readFileExact(path, buf.data(), size);
+}
+
+// File names proposed to the user: the ':' the record names often hold
+// becomes a blank where the format asks for it, and '/' always does, since
+// it would otherwise point the proposal into another folder.
+std::string fileNameSafe(std::string name, bool replaceColon) {
+  for (char& c : name)
+    if (c == '/' || (replaceColon && c == ':')) c = ' ';
+  return name;
+}
+
+std::string displayName(std::string_view recordText) { return model::fromRecordText(recordText); }
+
+template <std::size_t N>
+std::vector<std::uint8_t> toVector(const std::array<std::uint8_t, N>& a) {
+  return {a.begin(), a.end()};
+}
+
+}  // namespace
+
+ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8_t> image, IoResult read,
+                           bool occupiedKeyConfirmed) {
+  const char* title = kTitleImportConfig;
+  if (auto fail = readFailure(title, read, true)) return *fail;
+  if (image.size() != kConfigFileSize) return message(title, kMsgIncompatibleVersion);
+  if (!digestMatches(image, kConfigDigestOffset)) return message(title, kMsgVerifyFailed);
+
+  model::GameConfig record = configOf(image.first<kConfigFileSize>());
+  if (!occupiedKeyConfirmed) {
+    if (std::uint8_t key = lib.findConflictingKey(record)) return askOccupied(title, key);
+  }
+  int version = device::compareVersion(kConfigFormatVersion, versionAt(image, kConfigFormatVersionOffset));
+  const model::HostConsole console = lib.currentConsole();
+  if (record.consoleValue() != static_cast<std::uint8_t>(console)) return message(title, kMsgWrongConsole);
+  if (lib.indexOfConfig(record.nameText(), console) >= 0) return message(title, model::kMsgSameGameName);
+  if (lib.findEngineRecord(record) == nullptr || version == device::kVersionNewer)
+    return message(title, kMsgTryHigherVersion);
+
+  // An imported record never brings its own switch key, colour or start-up mark.
+  record.switchKey = lib.pickSwitchKey(record);
+  std::uint32_t color = lib.pickFreeColor(console);
+  if (color == 0) return message(title, model::kMsgNoUsefulColor);
+  record.color = color;
+  record.setStartup(false);
+  if (!lib.addConfig(record)) return message(title, model::kMsgMaxGameNumber);
+
+  ImportOutcome o;
+  o.kind = Kind::Accepted;
+  o.title = title;
+  o.index = lib.count() - 1;
+  o.dirtyMask = kDirtyConfigBlock | kDirtyEngineBlock;
+  std::string_view hint = model::presetHint(record.gameId);
+  if (!hint.empty()) {
+    o.hintTitle = std::string(model::presetDisplayName(record.gameId));
+    o.hintText = std::string(kHintIntro) + std::string(hint);
+  }
+  return o;
+}
+
+ImportOutcome importConfigFile(model::ConfigLibrary& lib, const std::string& path, bool occupiedKeyConfirmed) {
+  std::vector<std::uint8_t> buf;
+  IoResult r = readInto(path, buf, kConfigFileSize);
+  return importConfig(lib, buf, r, occupiedKeyConfirmed);
+}
+
+ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span<const std::uint8_t> image,
+                          IoResult read, bool occupiedKeyConfirmed) {
+  const char* title = kTitleImportMacro;
+  if (auto fail = readFailure(title, read, true)) return *fail;
+  if (image.size() != kMacroFileSize) return message(title, kMsgIncompatibleVersion);
+  if (!digestMatches(image, kMacroDigestOffset)) return message(title, kMsgVerifyFailed);
+  // Without a current configuration there is no owner to import for.
+  if (currentIndex < 0 || currentIndex >= lib.count()) return ImportOutcome{};
+  const model::GameConfig& current = lib.config(currentIndex);
+
+  model::MacroRecord macro = macroOf(image.first<kMacroFileSize>());
+  macro.setOwnerNameText(current.nameText());
+  std::uint8_t key = macro.macroHotKey;
+  if (!occupiedKeyConfirmed && model::keyKind(key) != model::KeyKind::None &&
+      (lib.isReservedGlobalKey(key) || lib.isSwitchKeyOnConsole(key, current.console()) ||
+       lib.isKeyUsedInConfig(current, key)))
+    return askOccupied(title, key);
+  int version = device::compareVersion(kMacroFormatVersion, versionAt(image, kMacroFormatVersionOffset));
+  const model::HostConsole console = lib.currentConsole();
+  if (macro.macroConsole != static_cast<std::uint8_t>(console)) return message(title, kMsgWrongConsole);
+  if (lib.macros().indexOfMacro(current.nameText(), macro.macroNameText(), console) >= 0)
+    return message(title, model::kMsgMacroSameName);
+  if (version == device::kVersionNewer) return message(title, kMsgTryHigherVersion);
+  if (!lib.macros().addMacro(macro)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, model::kMsgMacroLimit, model::kMaxMacros);
+    return message(kTitleWarning, buf);
+  }
+
+  ImportOutcome o;
+  o.kind = Kind::Accepted;
+  o.title = title;
+  o.index = lib.macros().count() - 1;
+  o.dirtyMask = kDirtyMacroBlock;
+  return o;
+}
+
+ImportOutcome importMacroFile(model::ConfigLibrary& lib, int currentIndex, const std::string& path,
+                              bool occupiedKeyConfirmed) {
+  std::vector<std::uint8_t> buf;
+  IoResult r = readInto(path, buf, kMacroFileSize);
+  return importMacro(lib, currentIndex, buf, r, occupiedKeyConfirmed);
+}
+
+ImportOutcome importCurve(std::span<const std::uint8_t> image, IoResult read) {
+  const char* title = kTitleImportCurve;
+  if (auto fail = readFailure(title, read, false)) return *fail;
+  if (image.size() != kCurveFileSize) return message(title, format(kMsgImportErrorFormat, kReadWrongSize, 0));
+  if (!digestMatches(image, kCurveDigestOffset)) return message(title, kMsgVerifyFailed);
+  if (device::compareVersion(kCurveFormatVersion, versionAt(image, kCurveVersionOffset)) == device::kVersionNewer)
+    return message(title, kMsgTryHigherVersion);
+  ImportOutcome o;
+  o.kind = Kind::Accepted;
+  o.title = title;
+  o.hipY = curveHipYOf(image.first<kCurveFileSize>());
+  o.adsY = curveAdsYOf(image.first<kCurveFileSize>());
+  return o;
+}
+
+ImportOutcome importCurveFile(const std::string& path) {
+  std::vector<std::uint8_t> buf;
+  IoResult r = readInto(path, buf, kCurveFileSize);
+  return importCurve(buf, r);
+}
+
+std::optional<ExportPlan> planConfigExport(const model::ConfigLibrary& lib, std::string_view name) {
+  const model::GameConfig* rec = lib.findConfig(name, lib.currentConsole());
+  if (rec == nullptr) return std::nullopt;
+  ExportPlan p;
+  p.kind = FileKind::Config;
+  p.title = kTitleExportConfig;
+  p.image = toVector(buildConfigFile(*rec));
+  p.defaultFileName = fileNameSafe(displayName(name) + std::string(model::consoleTag(rec->console())), true);
+  return p;
+}
+
+std::optional<ExportPlan> planMacroExport(const model::ConfigLibrary& lib, int currentIndex,
+                                          std::string_view macroName) {
+  if (currentIndex < 0 || currentIndex >= lib.count()) return std::nullopt;
+  const model::GameConfig& current = lib.config(currentIndex);
+  const model::MacroRecord* m = lib.macros().findMacro(macroName, current.nameText(), current.console());
+  if (m == nullptr) return std::nullopt;
+  ExportPlan p;
+  p.kind = FileKind::Macro;
+  p.title = kTitleExportMacro;
+  p.image = toVector(buildMacroFile(*m));
+  p.defaultFileName =
+      fileNameSafe(displayName(macroName) + std::string(model::consoleTag(current.console())), false);
+  return p;
+}
+
+ExportPlan planCurveExport(const model::GameConfig& config, const CurveBytes& hipY, const CurveBytes& adsY) {
+  ExportPlan p;
+  p.kind = FileKind::Curve;
+  p.title = kTitleExportCurve;
+  p.image = toVector(buildCurveFile(hipY, adsY));
+  p.defaultFileName = fileNameSafe(displayName(config.nameText()), true);
+  return p;
+}
+
+IoResult writeExport(const ExportPlan& plan, const std::string& path) { return writeFileAtomic(path, plan.image); }
+
+std::optional<UserMessage> exportMessage(const ExportPlan& plan, IoResult written) {
+  if (plan.kind == FileKind::Curve || written.code == kWriteCancelled) return std::nullopt;
+  if (written.code == kWriteOk) return UserMessage{plan.title, kMsgExportOk, kStyleOk};
+  return UserMessage{plan.title, format(kMsgExportErrorFormat, written.code, written.systemError), kStyleOk};
+}
+
+}  // namespace korvex::files
