@@ -262,7 +262,10 @@ TEST_F(WorkerTest, TheFirstMessageDuringAKeyPollEndsItAndIsDropped) {
     w.postTask(UsbTask::ReadKeyCode, kDialog);
     // The poll spins until a message arrives; make sure it is running.
     const auto polls = emulator->requestCount(0x63);
-    while (emulator->requestCount(0x63) == polls) std::this_thread::yield();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (emulator->requestCount(0x63) == polls && std::chrono::steady_clock::now() < limit)
+      std::this_thread::yield();
+    ASSERT_GT(emulator->requestCount(0x63), polls) << "the key-code poll never started";
     w.postTask(first, kOwner);                    // ends the poll, not served
     w.postTask(UsbTask::ReadDeviceInfo, kOwner);  // served
     ASSERT_TRUE(local.waitForMessage(kResult, 2));
