@@ -5,11 +5,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/virtual/virtual_transport.h"
 
 namespace korvex::platform {
 namespace {
@@ -33,6 +34,39 @@ bool bindListening(int fd, const std::string& path, std::string* error) {
     return false;
   }
   return true;
+}
+
+// One packet with the kernel's time stamp of its sending (SO_TIMESTAMPNS on
+// a local socket is taken when the packet is queued), turned into the
+// steady clock. Returns the packet's real length, 0 at the peer's end,
+// -errno on failure.
+long receiveStamped(int fd, std::uint8_t* buf, std::size_t capacity, std::chrono::steady_clock::time_point& sent) {
+  iovec iov{buf, capacity};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+  msghdr msg{};
+  msg.msg_iov = &iov;
+  msg.msg_iovlen = 1;
+  msg.msg_control = control;
+  msg.msg_controllen = sizeof control;
+  ssize_t n;
+  do {
+    n = ::recvmsg(fd, &msg, MSG_TRUNC | MSG_CMSG_CLOEXEC);
+  } while (n < 0 && errno == EINTR);
+  sent = std::chrono::steady_clock::now();
+  if (n < 0) return -errno;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+    timespec stamp{};
+    std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+    timespec real{};
+    ::clock_gettime(CLOCK_REALTIME, &real);
+    const auto age = std::chrono::seconds(real.tv_sec - stamp.tv_sec) + std::chrono::nanoseconds(real.tv_nsec - stamp.tv_nsec);
+    // A stamp from the future or far past (clock stepped) is not used.
+    if (age >= std::chrono::nanoseconds(0) && age < std::chrono::seconds(1)) {
+      sent -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(age);
+    }
+  }
+  return static_cast<long>(n);
 }
 
 }  // namespace
@@ -87,6 +121,8 @@ void VirtualAdapterServer::acceptAll() {
       ::close(fd);
       continue;
     }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     clients_.push_back(fd);
   }
 }
@@ -106,14 +142,15 @@ bool VirtualAdapterServer::serveOnce(int timeoutMs, const Handler& handler, int 
     if (fds[i].revents == 0) continue;
     const int fd = fds[i].fd;
     std::uint8_t packet[kPacketRoom];
-    const long length = receivePacket(fd, packet, sizeof packet);
+    std::chrono::steady_clock::time_point sent;
+    const long length = receiveStamped(fd, packet, sizeof packet, sent);
     if (length == -EAGAIN) continue;
     if (length <= 0) {
       closed.push_back(fd);
       continue;
     }
     const std::vector<std::uint8_t> reply =
-        handler(packet, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof packet));
+        handler(packet, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof packet), sent);
     if (!reply.empty() && ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
       closed.push_back(fd);
     }

@@ -4,6 +4,7 @@
 // handler. Publishing the socket is the adapter's arrival, withdrawing it
 // the removal.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,9 +31,11 @@ class VirtualAdapterServer {
   std::string socketPath() const { return folder_ + "/" + fileName_; }
   std::size_t connections() const { return clients_.size(); }
 
-  // The reply to one request packet (`length` is the packet's real size);
-  // an empty reply sends nothing.
-  using Handler = std::function<std::vector<std::uint8_t>(const std::uint8_t* data, std::size_t length)>;
+  // The reply to one request packet (`length` is the packet's real size,
+  // `sent` when the host sent it, as near as the kernel tells); an empty
+  // reply sends nothing.
+  using Handler = std::function<std::vector<std::uint8_t>(const std::uint8_t* data, std::size_t length,
+                                                          std::chrono::steady_clock::time_point sent)>;
 
   // Waits at most `timeoutMs` (-1: without limit) for a connection, a
   // request or `wakeFd` becoming readable, and serves what is there. False

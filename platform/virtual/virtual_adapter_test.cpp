@@ -132,7 +132,7 @@ TEST(VirtualAdapter, ArrivalExchangeAndRemovalEndToEnd) {
   // The handler answers each request by the request's first data byte, so
   // one adapter shows every reply shape.
   std::atomic<int> requests{0};
-  auto handler = [&](const std::uint8_t* data, std::size_t length) {
+  auto handler = [&](const std::uint8_t* data, std::size_t length, std::chrono::steady_clock::time_point) {
     ++requests;
     std::vector<std::uint8_t> reply(65, 0);
     if (length != 65) return reply;

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/device_link.h"
@@ -42,20 +42,14 @@ void say(const char* format, ...) {
   std::fflush(stdout);
 }
 
-void sleepUntil(const timespec& deadline) {
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+// Sleeps to shortly before the deadline and spins the rest: a wake-up from
+// sleep is often tens of microseconds late, which over two thousand
+// transfers would make the link look several percent slower than it is.
+void sleepUntil(Clock::time_point deadline) {
+  constexpr auto kSpin = std::chrono::microseconds(150);
+  if (Clock::now() + kSpin < deadline) std::this_thread::sleep_until(deadline - kSpin);
+  while (Clock::now() < deadline) {
   }
-}
-
-timespec monotonicPlus(const timespec& base, std::uint64_t ms) {
-  timespec t = base;
-  t.tv_sec += static_cast<time_t>(ms / 1000);
-  t.tv_nsec += static_cast<long>((ms % 1000) * 1000000);
-  if (t.tv_nsec >= 1000000000L) {
-    t.tv_sec += 1;
-    t.tv_nsec -= 1000000000L;
-  }
-  return t;
 }
 
 std::string hexAddress(std::uint32_t a) {
@@ -176,9 +170,8 @@ int run(const sim::SimOptions& options) {
   Clock::time_point plugDeadline{};
   bool upgradeReported = false;
 
-  const auto handler = [&](const std::uint8_t* data, std::size_t length) -> std::vector<std::uint8_t> {
-    timespec received{};
-    ::clock_gettime(CLOCK_MONOTONIC, &received);
+  const auto handler = [&](const std::uint8_t* data, std::size_t length,
+                           Clock::time_point sent) -> std::vector<std::uint8_t> {
     lastActivity = Clock::now();
     if (length != device::kReportSize) {
       say("ignored a packet of %zu bytes", length);
@@ -188,8 +181,9 @@ int run(const sim::SimOptions& options) {
     std::memcpy(request.data(), data, request.size());
     const sim::Response response = emulator.respond(request);
     log.request(request, response);
-    // The request's transfer and the reply's, then any fault delay.
-    sleepUntil(monotonicPlus(received, 2ull * options.latencyMs + response.delayMs));
+    // The request's transfer and the reply's, then any fault delay, counted
+    // from when the host sent the request.
+    sleepUntil(sent + std::chrono::milliseconds(2ull * options.latencyMs + response.delayMs));
     if (!response.report) return {};
     const std::size_t n = std::min(response.length, device::kReportSize);
     return {response.report->begin(), response.report->begin() + static_cast<std::ptrdiff_t>(n)};

@@ -1,0 +1,159 @@
+// A full save job (macro, configuration and engine blocks) written through
+// the manager's worker to a korvex-sim virtual adapter with 1 ms per
+// transfer. The link cannot beat two transfers per chunk plus the erase's
+// two, so the wall time is reported against that bound.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/device_link.h"
+#include "device/flash_image.h"
+#include "device/usb_messages.h"
+#include "device/usb_worker.h"
+#include "platform/transport_factory.h"
+#include "platform/virtual/virtual_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace korvex;
+namespace fs = std::filesystem;
+
+constexpr int kLatencyMs = 1;
+constexpr device::WindowId kOwner = 1;
+constexpr device::WindowId kProgress = 2;
+
+// Waits for the job's end: percent 100 or an error.
+class EndSink : public device::MessageSink {
+ public:
+  void post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
+    if (window != kProgress) return;
+    std::lock_guard lock(mutex_);
+    if (message == device::code(device::UsbResult::UsbError)) failed_ = true;
+    if (message == device::code(device::UsbResult::TaskProgress) && wParam >= 100) done_ = true;
+    if (failed_ || done_) cv_.notify_all();
+  }
+  bool await() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return done_ || failed_; });
+    const bool ok = done_ && !failed_;
+    done_ = failed_ = false;
+    return ok;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+// A korvex-sim of our own in a runtime folder of our own.
+class Simulator {
+ public:
+  Simulator() {
+    char tmpl[] = "/tmp/korvex-bench-XXXXXX";
+    runtime_ = ::mkdtemp(tmpl);
+    folder_ = runtime_ + "/korvex";
+    std::string error;
+    platform::checkVirtualFolder(folder_, true, &error);
+    const std::string env = "XDG_RUNTIME_DIR=" + runtime_;
+    std::vector<std::string> envs = {env};
+    for (char** e = environ; *e; ++e) {
+      if (std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) envs.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string latency = std::to_string(kLatencyMs);
+    std::string sim = KORVEX_SIM_PATH;
+    std::string opt = "--latency-ms";
+    char* argv[] = {sim.data(), opt.data(), latency.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, sim.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 200 && name_.empty() && pid_ > 0; ++i) {
+      for (const auto& entry : fs::directory_iterator(folder_)) {
+        const std::string file = entry.path().filename();
+        if (platform::isVirtualSocketFileName(file)) name_ = platform::virtualDeviceName(file);
+      }
+      if (name_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~Simulator() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    fs::remove_all(runtime_);
+  }
+  const std::string& deviceName() const { return name_; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string runtime_;
+  std::string folder_;
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+void BM_FullSaveJobOverVirtualAdapter(benchmark::State& state) {
+  Simulator sim;
+  if (sim.deviceName().empty()) {
+    state.SkipWithError("korvex-sim did not come up");
+    return;
+  }
+  device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>(sim.folder()));
+  link.setDevicePath(sim.deviceName());
+  EndSink sink;
+  device::UsbWorker worker(link, sink);
+  worker.startWorker(kOwner);
+
+  const std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0x11), configs(device::kConfigBlockSize, 0x22),
+      engine(device::kEngineBlockSize, 0x33);
+  std::string error;
+  if (!device::buildSaveJob(link.job(), device::kDirtyConfigs | device::kDirtyMacros | device::kDirtyEngine, macros,
+                            configs, engine, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::uint64_t chunks = 0;
+  for (std::size_t i = 0; i < link.job().count(); ++i) chunks += (link.job().region(i).length + 51) / 52;
+  const double boundMs = static_cast<double>((chunks + 1) * 2 * kLatencyMs);
+
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    worker.postTask(device::UsbTask::WriteJob, kProgress);
+    if (!sink.await()) {
+      state.SkipWithError(link.lastError().c_str());
+      break;
+    }
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wallMs / 1000.0);
+    state.counters["ratio_to_bound"] = wallMs / boundMs;
+  }
+  state.counters["chunks"] = static_cast<double>(chunks);
+  state.counters["bound_ms"] = boundMs;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * link.job().total());
+}
+BENCHMARK(BM_FullSaveJobOverVirtualAdapter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
