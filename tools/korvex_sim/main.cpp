@@ -189,8 +189,10 @@ int run(const sim::SimOptions& options) {
     return {response.report->begin(), response.report->begin() + static_cast<std::ptrdiff_t>(n)};
   };
 
+  bool mustSave = false;  // the flash changed in a way its generation does not count
   const auto saveFlash = [&] {
-    if (!options.flashFile || emulator.flashGeneration() == savedGeneration) return;
+    if (!options.flashFile || (emulator.flashGeneration() == savedGeneration && !mustSave)) return;
+    mustSave = false;
     if (emulator.saveFlash(*options.flashFile, error)) {
       savedGeneration = emulator.flashGeneration();
       say("flash saved to %s", options.flashFile->c_str());
@@ -245,6 +247,10 @@ int run(const sim::SimOptions& options) {
       plugDeadline = Clock::now() + std::chrono::milliseconds(1000);
     } else if (plug == Plug::Out && Clock::now() >= plugDeadline) {
       emulator.replug();
+      // Re-plugging rewrites the device information with the new boot
+      // loader's version.
+      mustSave = true;
+      saveFlash();
       upgradeReported = false;
       if (!server.publish(&error)) {
         std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());

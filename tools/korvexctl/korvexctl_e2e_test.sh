@@ -64,9 +64,18 @@ case $case in
     [ $rc -eq 1 ] || fail "info exit $rc"
     [[ $out == *"ReadFlash:Read(86,258)"* ]] || fail "no failure text: $out"
     stop_sim
+    # Bad simulator input: a clear message and status 2, no socket.
+    head -c 100 /dev/zero >"$XDG_RUNTIME_DIR/short.bin"
+    for args in "--mode x" "--flash $XDG_RUNTIME_DIR/short.bin" "--replug extra"; do
+      msg=$("$sim" $args 2>&1); rc=$?
+      [ $rc -eq 2 ] || fail "korvex-sim $args exit $rc"
+      [[ $msg == korvex-sim:* ]] || fail "korvex-sim $args said: $msg"
+    done
+    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q 'VID_' && fail "socket left by a refused start"
     ;;
   upgrade)
-    start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --replug --upgrade-polls 2
+    flash=$XDG_RUNTIME_DIR/flash.bin
+    start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --replug --upgrade-polls 2 --flash "$flash"
     ctl upgrade --yes
     [ $rc -eq 0 ] || fail "upgrade exit $rc"
     [[ $out == *"Preparing Korvex for update  100%"* ]] || fail "no first phase"
@@ -74,6 +83,11 @@ case $case in
     [[ $out == *"Upgrade successfully!" ]] || fail "no success"
     ctl info
     [[ $out == *"Boot loader:  2.0.0"* && $out == *"ResumeUpgrade"* ]] || fail "after upgrade: $out"
+    stop_sim
+    # The flash file keeps the new boot loader for the next run.
+    start_sim --flash "$flash"
+    ctl info
+    [[ $out == *"Boot loader:  2.0.0"* ]] || fail "flash not kept: $out"
     stop_sim
     ;;
   upgrade-fails)
