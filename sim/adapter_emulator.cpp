@@ -440,6 +440,7 @@ void AdapterEmulator::replug() {
   if (boot && boot->kind == device::boot::Kind::BootLoader) {
     settings_.boot = boot->version;
     writeDeviceInfo();
+    ++generation_;  // the boot loader's block changed: a kept flash file must follow
   }
   awaitingReplug_ = false;
   runState_ = rs::kWaiting;

@@ -102,7 +102,9 @@ TEST(AdapterEmulatorTest, ReplugAfterAPrepareJobReportsTheNewBootLoader) {
     EXPECT_EQ(e.awaitingReplug(), c.expectNew);
     e.remove();
     EXPECT_FALSE(e.handle(request(0x5D, 0, {}, 4)));
+    const auto generation = e.flashGeneration();
     e.replug();
+    EXPECT_EQ(e.flashGeneration() != generation, c.expectNew) << "a kept flash file follows the new block";
     EXPECT_FALSE(e.awaitingReplug());
     const device::Version expected = c.expectNew ? device::Version{2, 0, 0} : device::Version{1, 9, 9};
     EXPECT_EQ(e.deviceInfo().bootVersion(), expected);
