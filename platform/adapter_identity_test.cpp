@@ -109,3 +109,22 @@ TEST(AdapterIdentity, HidIdParsing) {
 
 }  // namespace
 }  // namespace korvex::platform
+
+namespace korvex::platform {
+namespace {
+
+TEST(HidrawNames, RemovalKeepsTheIdentityGivenAtArrival) {
+  HidrawNames names;
+  EXPECT_EQ(names.added("/dev/hidraw3", std::make_pair<std::uint16_t, std::uint16_t>(0x0E3A, 0xB370)),
+            "/dev/hidraw3?VID_0E3A&PID_B370");
+  EXPECT_EQ(names.added("/dev/hidraw4", std::nullopt), "/dev/hidraw4");
+  // The removal event has no parent ids; the name still names the adapter.
+  EXPECT_EQ(names.removed("/dev/hidraw3"), "/dev/hidraw3?VID_0E3A&PID_B370");
+  EXPECT_EQ(names.removed("/dev/hidraw3"), "/dev/hidraw3");  // forgotten
+  // The node number comes back for another device.
+  names.added("/dev/hidraw3", std::make_pair<std::uint16_t, std::uint16_t>(0x046D, 0xC52B));
+  EXPECT_EQ(names.removed("/dev/hidraw3"), "/dev/hidraw3?VID_046D&PID_C52B");
+}
+
+}  // namespace
+}  // namespace korvex::platform

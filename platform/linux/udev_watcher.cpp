@@ -63,14 +63,31 @@ bool UdevWatcher::start(std::string* error) {
 
 int UdevWatcher::fd() const { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
 
-std::string UdevWatcher::nameOf(udev_device* dev) const {
+std::string HidrawNames::added(const std::string& devnode,
+                               std::optional<std::pair<std::uint16_t, std::uint16_t>> ids) {
+  std::string name = hidrawDeviceName(devnode, ids);
+  names_[devnode] = name;
+  return name;
+}
+
+std::string HidrawNames::removed(const std::string& devnode) {
+  auto it = names_.find(devnode);
+  if (it == names_.end()) return devnode;
+  std::string name = std::move(it->second);
+  names_.erase(it);
+  return name;
+}
+
+bool UdevWatcher::identify(udev_device* dev, std::string& devnode,
+                           std::optional<std::pair<std::uint16_t, std::uint16_t>>& ids) {
   const char* node = udev_device_get_devnode(dev);
-  if (!node || !hidrawNodeOf(node)) return {};
-  std::optional<std::pair<std::uint16_t, std::uint16_t>> ids;
+  if (!node || !hidrawNodeOf(node)) return false;
+  devnode = node;
+  ids.reset();
   if (udev_device* hid = udev_device_get_parent_with_subsystem_devtype(dev, "hid", nullptr)) {
     if (const char* hidId = udev_device_get_property_value(hid, "HID_ID")) ids = parseHidId(hidId);
   }
-  return hidrawDeviceName(node, ids);
+  return true;
 }
 
 std::vector<std::string> UdevWatcher::enumerate() {
@@ -85,11 +102,9 @@ std::vector<std::string> UdevWatcher::enumerate() {
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(en)) {
     udev_device* dev = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
     if (!dev) continue;
-    std::string name = nameOf(dev);
-    if (!name.empty()) {
-      names_[udev_device_get_devnode(dev)] = name;
-      names.push_back(std::move(name));
-    }
+    std::string devnode;
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> ids;
+    if (identify(dev, devnode, ids)) names.push_back(names_.added(devnode, ids));
     udev_device_unref(dev);
   }
   udev_enumerate_unref(en);
@@ -103,20 +118,13 @@ std::vector<DeviceChange> UdevWatcher::process() {
   // The monitor's socket is non-blocking: receive until it is empty.
   while (udev_device* dev = udev_monitor_receive_device(monitor_)) {
     const char* action = udev_device_get_action(dev);
-    const char* node = udev_device_get_devnode(dev);
-    if (action && node) {
-      if (std::strcmp(action, "add") == 0) {
-        std::string name = nameOf(dev);
-        if (!name.empty()) {
-          names_[node] = name;
-          changes.push_back({std::move(name), DeviceEvent::Arrival});
-        }
-      } else if (std::strcmp(action, "remove") == 0) {
-        auto it = names_.find(node);
-        std::string name = it != names_.end() ? it->second : std::string(node);
-        if (it != names_.end()) names_.erase(it);
-        changes.push_back({std::move(name), DeviceEvent::Removal});
-      }
+    std::string devnode;
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> ids;
+    if (action && std::strcmp(action, "add") == 0) {
+      if (identify(dev, devnode, ids)) changes.push_back({names_.added(devnode, ids), DeviceEvent::Arrival});
+    } else if (action && std::strcmp(action, "remove") == 0) {
+      const char* node = udev_device_get_devnode(dev);
+      if (node && hidrawNodeOf(node)) changes.push_back({names_.removed(node), DeviceEvent::Removal});
     }
     udev_device_unref(dev);
   }

@@ -27,6 +27,19 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> parseHidId(std::string_vi
 // "/dev/hidraw3?VID_0E3A&PID_B370", or the node alone without ids.
 std::string hidrawDeviceName(const std::string& devnode, std::optional<std::pair<std::uint16_t, std::uint16_t>> ids);
 
+// The name of each hidraw node as it was when the node arrived. A removal
+// event no longer carries the HID parent, so its name comes from here.
+class HidrawNames {
+ public:
+  // Remembers and returns the name of an arriving (or enumerated) node.
+  std::string added(const std::string& devnode, std::optional<std::pair<std::uint16_t, std::uint16_t>> ids);
+  // The name the node had, forgotten now; the bare node when unknown.
+  std::string removed(const std::string& devnode);
+
+ private:
+  std::map<std::string, std::string> names_;
+};
+
 class UdevWatcher final : public DeviceWatcher {
  public:
   UdevWatcher();
@@ -45,10 +58,12 @@ class UdevWatcher final : public DeviceWatcher {
   bool owns(const std::string& name) const override;
 
  private:
-  std::string nameOf(udev_device* dev) const;
+  // The node and HID ids of a hidraw device; false when it has no node.
+  static bool identify(udev_device* dev, std::string& devnode,
+                       std::optional<std::pair<std::uint16_t, std::uint16_t>>& ids);
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
-  std::map<std::string, std::string> names_;  // devnode -> name given at arrival
+  HidrawNames names_;
 };
 
 }  // namespace korvex::platform
