@@ -20,7 +20,7 @@ const char* const kSimUsage =
     "                      information wins over the options above)\n"
     "  --latency-ms N      milliseconds per transfer (a request and its reply\n"
     "                      are two transfers)\n"
-    "  --fault SPEC        faults, e.g. silence@read, late:1500@erase,\n"
+    "  --fault FAULTS      faults, e.g. silence@read, late:1500@erase,\n"
     "                      bad-data@write+3, remove-after:100, power-fail\n"
     "  --keys CODES        key codes captured in work mode 7, e.g. 0x04@10,5\n"
     "  --replug            re-plug by itself after the upgrade's first phase\n"
