@@ -176,8 +176,8 @@ void checkKeys(const Json& obj, const std::string& path, std::initializer_list<c
                std::initializer_list<const char*> optional = {}) {
   if (!obj.is_object()) fail(path.empty() ? "document" : path, "expected an object");
   std::string prefix = path.empty() ? "" : path + ".";
-  for (const auto& [key, value] : obj.items()) {
-    (void)value;
+  for (const auto& item : obj.items()) {
+    const std::string& key = item.key();
     bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; }) ||
               std::any_of(optional.begin(), optional.end(), [&](const char* k) { return key == k; });
     if (!ok) fail(prefix + key, "unknown field");
@@ -346,8 +346,8 @@ template <std::size_t N>
 void packRecord(const Field (&fields)[N], const Json& o, const std::string& path, std::span<std::uint8_t> rec,
                 std::initializer_list<const char*> extra = {}) {
   if (!o.is_object()) fail(path, "expected an object");
-  for (const auto& [key, value] : o.items()) {
-    (void)value;
+  for (const auto& item : o.items()) {
+    const std::string& key = item.key();
     bool known = std::any_of(std::begin(fields), std::end(fields), [&](const Field& f) { return key == f.name; }) ||
                  std::any_of(extra.begin(), extra.end(), [&](const char* e) { return key == e; });
     if (!known) fail(path + "." + key, "unknown field");
