@@ -1,0 +1,30 @@
+#pragma once
+// Qt-side resources shared by every window: the resolved font faces and the
+// picture cache (pictures are read from the skin once and kept).
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "toolkit/manager.h"
+
+namespace tk::detail {
+
+QString toQString(std::string_view s);
+std::string fromQString(const QString& s);
+
+// The face the layouts name if installed, else a CJK-capable sans face,
+// else DejaVu Sans.
+QString resolveFontFamily(const std::string& requested);
+QFont qtFont(const TFontInfo& info);
+QColor qtColor(ARGB c);
+QColor qtOpaque(ARGB c);
+
+// The picture named by `file` (found in the skin), or nullptr. A picture
+// that cannot be read is reported once.
+const QImage* loadImage(const std::string& file);
+void clearImageCache();
+
+}  // namespace tk::detail

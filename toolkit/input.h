@@ -1,0 +1,80 @@
+#pragma once
+// Capturing the whole keyboard and mouse for the key capture dialog, and
+// translating what the desktop reports into Windows virtual-key codes and
+// mouse messages, which the key tables are written against.
+//
+// Keys: left and right modifiers have their own codes (VK_LSHIFT 0xA0 ...
+// VK_RMENU 0xA5, VK_LWIN 0x5B, VK_RWIN 0x5C). `extended` is set as Windows
+// sets it: the navigation block, the arrows, right Ctrl and Alt, keypad /
+// and keypad Enter, Num Lock, the Windows and menu keys, Print Screen. A
+// keypad key with Num Lock off reports its navigation code without
+// `extended` (keypad 7 as VK_HOME 0x24), keypad Enter reports VK_RETURN with
+// `extended`, so the two stay apart from the navigation block and Enter.
+//
+// Mouse: WM_LBUTTONUP etc.; X buttons carry their number (1 for the first
+// extra button); wheel deltas are +120 a step up or right. The desktop's
+// horizontal wheel counts the other way round and is turned over here.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace tk {
+
+class WindowImplBase;
+
+struct KeyInput {
+  bool released = false;
+  std::uint32_t vk = 0;
+  bool extended = false;
+};
+
+struct MouseInput {
+  std::uint32_t message = 0;  // WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, ..., WM_MOUSEWHEEL, WM_MOUSEHWHEEL
+  std::uint32_t xButton = 0;  // for WM_XBUTTONDOWN/UP
+  int wheelDelta = 0;         // for the wheel messages
+};
+
+// What the desktop says about one key event (the toolkit fills this from Qt's
+// key event): Qt's key code, the keypad modifier, the X key code
+// (evdev code + 8, 0 when unknown) and the keysym (0 when unknown).
+struct DesktopKey {
+  int qtKey = 0;
+  bool keypad = false;
+  std::uint32_t scanCode = 0;
+  std::uint32_t keysym = 0;
+};
+// The virtual-key code and extended flag; nothing for a key with no code.
+std::optional<KeyInput> translateKey(const DesktopKey& key, bool released);
+
+struct DesktopMouse {
+  enum Kind { Move, Press, Release, Wheel } kind = Move;
+  int qtButton = 0;  // Qt::MouseButton value of the button that changed
+  int angleDeltaX = 0;
+  int angleDeltaY = 0;
+};
+std::optional<MouseInput> translateMouse(const DesktopMouse& mouse);
+
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void onKey(const KeyInput& key) = 0;
+  virtual void onMouse(const MouseInput& mouse) = 0;
+};
+
+// While started, every key and mouse event of the program goes to the sink
+// and to no window.
+class InputGrab {
+ public:
+  virtual ~InputGrab() = default;
+  virtual bool start(WindowImplBase& window, InputSink& sink) = 0;
+  virtual void stop() = 0;
+  virtual bool isActive() const = 0;
+};
+
+// The desktop's grab, or the one set for tests.
+std::unique_ptr<InputGrab> createInputGrab();
+using InputGrabFactory = std::unique_ptr<InputGrab> (*)();
+void setInputGrabFactory(InputGrabFactory factory);  // nullptr restores the desktop's
+
+}  // namespace tk

@@ -1,0 +1,634 @@
+#include "toolkit/list.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include "toolkit/detail/attr_helpers.h"
+#include "toolkit/detail/host_widget.h"
+#include "toolkit/detail/resources.h"
+#include "toolkit/manager.h"
+#include "toolkit/painter.h"
+
+namespace tk {
+
+using namespace detail;
+
+AttrResult setListInfoAttribute(TListInfoUI& info, std::string_view name, std::string_view value) {
+  auto color = [&](ARGB& out) -> AttrResult {
+    auto c = parseColor(value);
+    if (!c) return AttrResult::bad("expected a colour such as #FF1C1C1C");
+    out = *c;
+    return AttrResult::ok();
+  };
+  auto image = [&](std::string& out) -> AttrResult {
+    std::string why;
+    if (!value.empty() && !parseImageSpec(value, &why)) return AttrResult::bad(why);
+    out = std::string(value);
+    return AttrResult::ok();
+  };
+  if (name == "itemfont") {
+    auto n = parseInt(value);
+    if (!n) return AttrResult::bad("expected a font index");
+    info.font = *n;
+    return AttrResult::ok();
+  }
+  if (name == "itemalign") {
+    unsigned h = DT_LEFT;
+    if (value.find("left") != std::string_view::npos) h = DT_LEFT;
+    if (value.find("center") != std::string_view::npos) h = DT_CENTER;
+    if (value.find("right") != std::string_view::npos) h = DT_RIGHT;
+    info.textStyle = (info.textStyle & ~(DT_CENTER | DT_RIGHT)) | h | DT_VCENTER;
+    return AttrResult::ok();
+  }
+  if (name == "itemendellipsis") {
+    if (value == "true")
+      info.textStyle |= DT_END_ELLIPSIS;
+    else
+      info.textStyle &= ~DT_END_ELLIPSIS;
+    return AttrResult::ok();
+  }
+  if (name == "itemtextpadding") {
+    auto r = parseRect(value);
+    if (!r) return AttrResult::bad("expected four integers l,t,r,b");
+    info.textPadding = *r;
+    return AttrResult::ok();
+  }
+  if (name == "itemaltbk") {
+    info.alternateBk = value == "true";
+    return AttrResult::ok();
+  }
+  if (name == "itemtextcolor") return color(info.textColor);
+  if (name == "itembkcolor") return color(info.bkColor);
+  if (name == "itembkimage") return image(info.bkImage);
+  if (name == "itemselectedtextcolor") return color(info.selectedTextColor);
+  if (name == "itemselectedbkcolor") return color(info.selectedBkColor);
+  if (name == "itemselectedimage") return image(info.selectedImage);
+  if (name == "itemhottextcolor") return color(info.hotTextColor);
+  if (name == "itemhotbkcolor") return color(info.hotBkColor);
+  if (name == "itemhotimage") return image(info.hotImage);
+  if (name == "itemdisabledtextcolor") return color(info.disabledTextColor);
+  if (name == "itemdisabledbkcolor") return color(info.disabledBkColor);
+  if (name == "itemdisabledimage") return image(info.disabledImage);
+  if (name == "itemlinecolor") return color(info.lineColor);
+  return AttrResult::unknown();
+}
+
+namespace {
+
+IListOwnerUI* ownerOf(CControlUI* owner) {
+  return owner ? static_cast<IListOwnerUI*>(owner->getInterface("IListOwner")) : nullptr;
+}
+
+IListItemUI* itemOf(CControlUI* c) { return c ? static_cast<IListItemUI*>(c->getInterface("ListItem")) : nullptr; }
+
+// The item background for its state, from the owner's drawing attributes.
+void paintItemBackground(Painter& painter, const TRect& rc, const TListInfoUI* info, bool enabled, bool selected,
+                         bool hot, int index, CControlUI& self) {
+  if (info == nullptr) return;
+  ARGB bk = info->bkColor;
+  const std::string* image = &info->bkImage;
+  if (!enabled) {
+    bk = info->disabledBkColor;
+    image = &info->disabledImage;
+  } else if (selected) {
+    bk = info->selectedBkColor;
+    image = &info->selectedImage;
+  } else if (hot) {
+    bk = info->hotBkColor;
+    image = &info->hotImage;
+  } else if (info->alternateBk && index % 2 == 1) {
+    bk = 0x10FFFFFF;
+  }
+  if (bk != 0) painter.fillRect(rc, bk);
+  if (!image->empty())
+    self.drawImage(painter, *image);
+  else if (!selected && !hot && enabled && !info->bkImage.empty())
+    self.drawImage(painter, info->bkImage);
+  if (info->lineColor != 0) painter.fillRect(TRect{rc.left, rc.bottom - 1, rc.right, rc.bottom}, info->lineColor);
+}
+
+ARGB itemTextColor(const TListInfoUI& info, bool enabled, bool selected, bool hot) {
+  if (!enabled) return info.disabledTextColor;
+  if (selected) return info.selectedTextColor;
+  if (hot) return info.hotTextColor;
+  return info.textColor;
+}
+
+}  // namespace
+
+// ---- CListLabelElementUI ----
+
+CListLabelElementUI::CListLabelElementUI() = default;
+
+std::string_view CListLabelElementUI::getClass() const { return "ListLabelElementUI"; }
+void* CListLabelElementUI::getInterface(std::string_view name) {
+  if (name == "ListItem") return static_cast<IListItemUI*>(this);
+  if (name == "ListLabelElement" || name == "ListElement") return this;
+  return CControlUI::getInterface(name);
+}
+
+const AttributeTable<CListLabelElementUI>& CListLabelElementUI::attributeTable() {
+  using C = CListLabelElementUI;
+  static const AttributeTable<C> table{
+      {"selected", boolAttr<C>([](C& c, bool b) { c.selected_ = b; }), nullptr},
+  };
+  return table;
+}
+
+AttrResult CListLabelElementUI::setAttribute(std::string_view name, std::string_view value) {
+  return setFromTable<CListLabelElementUI, CControlUI>(*this, attributeTable(), name, value);
+}
+std::optional<std::string> CListLabelElementUI::getAttribute(std::string_view name) const {
+  return getFromTable<CListLabelElementUI, CControlUI>(*this, attributeTable(), name);
+}
+
+void CListLabelElementUI::setOwner(CControlUI* owner) { owner_ = ownerOf(owner); }
+
+bool CListLabelElementUI::select(bool select) {
+  if (!isEnabled()) return false;
+  if (selected_ == select) return true;
+  selected_ = select;
+  invalidate();
+  return true;
+}
+
+TSize CListLabelElementUI::estimateSize(TSize) {
+  TSize s = fixed_;
+  if (s.cy == 0) {
+    int font = font_;
+    if (owner_ && font < 0) font = owner_->getListInfo()->font;
+    int px = manager_ ? manager_->getFont(font).size : 12;
+    s.cy = px + 12;
+  }
+  return s;
+}
+
+void CListLabelElementUI::doEvent(TEventUI& event) {
+  switch (event.type) {
+    case EventType::ButtonDown:
+      if (isEnabled() && owner_) owner_->selectItem(index_, true);
+      return;
+    case EventType::DblClick:
+      if (isEnabled() && manager_) manager_->sendNotify(this, "itemactivate");
+      return;
+    case EventType::ButtonUp:
+      return;
+    case EventType::MouseEnter:
+      if (isEnabled()) setHot(true);
+      return;
+    case EventType::MouseLeave:
+      setHot(false);
+      return;
+    default:
+      break;
+  }
+  CControlUI::doEvent(event);
+}
+
+void CListLabelElementUI::paintBkColor(Painter& painter) {
+  paintItemBackground(painter, rcItem_, owner_ ? owner_->getListInfo() : nullptr, isEnabled(), selected_, hot_,
+                      index_, *this);
+  if (!owner_) CControlUI::paintBkColor(painter);
+}
+
+void CListLabelElementUI::paintStatusImage(Painter& painter) { CControlUI::paintStatusImage(painter); }
+
+void CListLabelElementUI::paintText(Painter& painter) { drawItemText(painter, rcItem_); }
+
+void CListLabelElementUI::drawItemText(Painter& painter, const TRect& rc) {
+  if (text_.empty()) return;
+  if (owner_ == nullptr) {
+    painter.drawText(rc.deflated(textPadding_), text_, currentTextColor(), font_, textStyle_);
+    return;
+  }
+  const TListInfoUI& info = *owner_->getListInfo();
+  ARGB c = itemTextColor(info, isEnabled(), selected_, hot_);
+  painter.drawText(rc.deflated(info.textPadding), text_, c, font_ >= 0 ? font_ : info.font, info.textStyle);
+}
+
+// ---- CListContainerElementUI ----
+
+std::string_view CListContainerElementUI::getClass() const { return "ListContainerElementUI"; }
+void* CListContainerElementUI::getInterface(std::string_view name) {
+  if (name == "ListItem") return static_cast<IListItemUI*>(this);
+  if (name == "ListContainerElement") return this;
+  return CVerticalLayoutUI::getInterface(name);
+}
+
+const AttributeTable<CListContainerElementUI>& CListContainerElementUI::attributeTable() {
+  using C = CListContainerElementUI;
+  static const AttributeTable<C> table{
+      {"selected", boolAttr<C>([](C& c, bool b) { c.selected_ = b; }), nullptr},
+  };
+  return table;
+}
+
+AttrResult CListContainerElementUI::setAttribute(std::string_view name, std::string_view value) {
+  return setFromTable<CListContainerElementUI, CVerticalLayoutUI>(*this, attributeTable(), name, value);
+}
+std::optional<std::string> CListContainerElementUI::getAttribute(std::string_view name) const {
+  return getFromTable<CListContainerElementUI, CVerticalLayoutUI>(*this, attributeTable(), name);
+}
+
+void CListContainerElementUI::setOwner(CControlUI* owner) { owner_ = ownerOf(owner); }
+
+bool CListContainerElementUI::select(bool select) {
+  if (!isEnabled()) return false;
+  if (selected_ == select) return true;
+  selected_ = select;
+  invalidate();
+  return true;
+}
+
+void CListContainerElementUI::doEvent(TEventUI& event) {
+  switch (event.type) {
+    case EventType::ButtonDown:
+      if (isEnabled() && owner_) owner_->selectItem(index_, true);
+      return;
+    case EventType::DblClick:
+      if (isEnabled() && manager_) manager_->sendNotify(this, "itemactivate");
+      return;
+    case EventType::ButtonUp:
+      return;
+    case EventType::MouseEnter:
+      if (isEnabled()) setHot(true);
+      return;
+    case EventType::MouseLeave:
+      if (!rcItem_.contains(event.ptMouse)) setHot(false);
+      return;
+    default:
+      break;
+  }
+  if (owner_ && event.type == EventType::ScrollWheel) {
+    owner_->doEvent(event);
+    return;
+  }
+  CVerticalLayoutUI::doEvent(event);
+}
+
+void CListContainerElementUI::paintBkColor(Painter& painter) {
+  CControlUI::paintBkColor(painter);
+  paintItemBackground(painter, rcItem_, owner_ ? owner_->getListInfo() : nullptr, isEnabled(), selected_, hot_,
+                      index_, *this);
+}
+
+void CListContainerElementUI::paintStatusImage(Painter& painter) { CControlUI::paintStatusImage(painter); }
+
+void CListContainerElementUI::drawItemText(Painter& painter, const TRect& rc) {
+  if (text_.empty() || owner_ == nullptr) return;
+  const TListInfoUI& info = *owner_->getListInfo();
+  painter.drawText(rc.deflated(info.textPadding), text_, itemTextColor(info, isEnabled(), selected_, hot_), info.font,
+                   info.textStyle);
+}
+
+// ---- shared list-owner bookkeeping ----
+
+namespace {
+
+template <class List>
+void renumberItems(List& list, int from) {
+  for (int i = std::max(0, from); i < list.getCount(); ++i)
+    if (IListItemUI* item = itemOf(list.getItemAt(i))) item->setIndex(i);
+}
+
+}  // namespace
+
+// ---- CListUI ----
+
+std::string_view CListUI::getClass() const { return "ListUI"; }
+void* CListUI::getInterface(std::string_view name) {
+  if (name == "List") return this;
+  if (name == "IListOwner") return static_cast<IListOwnerUI*>(this);
+  return CVerticalLayoutUI::getInterface(name);
+}
+
+const AttributeTable<CListUI>& CListUI::attributeTable() {
+  static const AttributeTable<CListUI> table{};
+  return table;
+}
+
+AttrResult CListUI::setAttribute(std::string_view name, std::string_view value) {
+  AttrResult r = setListInfoAttribute(listInfo_, name, value);
+  if (r.kind != AttrResult::Unknown) {
+    invalidate();
+    return r;
+  }
+  return setFromTable<CListUI, CVerticalLayoutUI>(*this, attributeTable(), name, value);
+}
+std::optional<std::string> CListUI::getAttribute(std::string_view name) const {
+  return getFromTable<CListUI, CVerticalLayoutUI>(*this, attributeTable(), name);
+}
+
+void CListUI::renumber(int from) { renumberItems(*this, from); }
+
+bool CListUI::add(CControlUI* control) {
+  IListItemUI* item = itemOf(control);
+  if (item) {
+    item->setOwner(this);
+    item->setIndex(getCount());
+  }
+  if (!CVerticalLayoutUI::add(control)) return false;
+  if (item && item->isSelected()) {
+    if (curSel_ >= 0 && curSel_ != item->getIndex())
+      if (IListItemUI* old = itemOf(getItemAt(curSel_))) old->select(false);
+    curSel_ = item->getIndex();
+  }
+  return true;
+}
+
+bool CListUI::addAt(CControlUI* control, int index) {
+  if (!CVerticalLayoutUI::addAt(control, index)) return false;
+  if (IListItemUI* item = itemOf(control)) {
+    item->setOwner(this);
+    item->setIndex(index);
+  }
+  renumber(index + 1);
+  if (curSel_ >= index) ++curSel_;
+  return true;
+}
+
+bool CListUI::remove(CControlUI* control, bool doNotDestroy) {
+  int index = getItemIndex(control);
+  if (index < 0) return false;
+  return removeAt(index, doNotDestroy);
+}
+
+bool CListUI::removeAt(int index, bool doNotDestroy) {
+  if (!CVerticalLayoutUI::removeAt(index, doNotDestroy)) return false;
+  renumber(index);
+  if (index == curSel_)
+    curSel_ = -1;
+  else if (index < curSel_)
+    --curSel_;
+  return true;
+}
+
+void CListUI::removeAll() {
+  curSel_ = -1;
+  CVerticalLayoutUI::removeAll();
+}
+
+bool CListUI::selectItem(int index, bool takeFocus) {
+  if (index == curSel_) return true;
+  int old = curSel_;
+  if (curSel_ >= 0) {
+    if (IListItemUI* item = itemOf(getItemAt(curSel_))) item->select(false);
+    curSel_ = -1;
+  }
+  if (index < 0) return false;
+  CControlUI* c = getItemAt(index);
+  IListItemUI* item = itemOf(c);
+  if (item == nullptr) return false;
+  curSel_ = index;
+  if (!item->select(true)) {
+    curSel_ = -1;
+    return false;
+  }
+  if (takeFocus) c->setFocus();
+  if (manager_) manager_->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), old);
+  return true;
+}
+
+CListLabelElementUI* CListUI::addTextItem(std::string text) {
+  auto* item = new CListLabelElementUI();
+  item->setText(std::move(text));
+  if (!add(item)) {
+    delete item;
+    return nullptr;
+  }
+  return item;
+}
+
+void CListUI::doEvent(TEventUI& event) { CVerticalLayoutUI::doEvent(event); }
+
+// ---- CComboUI ----
+
+struct CComboUI::Drop {
+  QPointer<QMenu> menu;
+  ~Drop() {
+    if (!menu) return;
+    for (QAction* a : menu->actions()) QObject::disconnect(a, nullptr, nullptr, nullptr);
+    menu->hide();
+    menu->deleteLater();
+  }
+};
+
+CComboUI::CComboUI() {
+  textStyle_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+  textPadding_ = TRect{6, 0, 20, 0};
+}
+
+CComboUI::~CComboUI() { drop_.reset(); }
+
+std::string_view CComboUI::getClass() const { return "ComboUI"; }
+void* CComboUI::getInterface(std::string_view name) {
+  if (name == "Combo") return this;
+  if (name == "IListOwner") return static_cast<IListOwnerUI*>(this);
+  return CContainerUI::getInterface(name);
+}
+
+const AttributeTable<CComboUI>& CComboUI::attributeTable() {
+  using C = CComboUI;
+  static const AttributeTable<C> table{
+      {"dropboxsize", sizeAttr<C>([](C& c, TSize s) { c.dropBoxSize_ = s; }), nullptr},
+  };
+  return table;
+}
+
+AttrResult CComboUI::setAttribute(std::string_view name, std::string_view value) {
+  AttrResult r = setListInfoAttribute(listInfo_, name, value);
+  if (r.kind != AttrResult::Unknown) {
+    invalidate();
+    return r;
+  }
+  return setFromTable<CComboUI, CContainerUI>(*this, attributeTable(), name, value);
+}
+std::optional<std::string> CComboUI::getAttribute(std::string_view name) const {
+  return getFromTable<CComboUI, CContainerUI>(*this, attributeTable(), name);
+}
+
+void CComboUI::renumber(int from) { renumberItems(*this, from); }
+
+bool CComboUI::add(CControlUI* control) {
+  IListItemUI* item = itemOf(control);
+  if (item) {
+    item->setOwner(this);
+    item->setIndex(getCount());
+  }
+  if (!CContainerUI::add(control)) return false;
+  if (item && item->isSelected()) {
+    if (curSel_ >= 0 && curSel_ != item->getIndex())
+      if (IListItemUI* old = itemOf(getItemAt(curSel_))) old->select(false);
+    curSel_ = item->getIndex();
+  }
+  invalidate();
+  return true;
+}
+
+bool CComboUI::addAt(CControlUI* control, int index) {
+  if (!CContainerUI::addAt(control, index)) return false;
+  if (IListItemUI* item = itemOf(control)) {
+    item->setOwner(this);
+    item->setIndex(index);
+  }
+  renumber(index + 1);
+  if (curSel_ >= index) ++curSel_;
+  return true;
+}
+
+bool CComboUI::remove(CControlUI* control, bool doNotDestroy) {
+  int index = getItemIndex(control);
+  if (index < 0) return false;
+  return removeAt(index, doNotDestroy);
+}
+
+bool CComboUI::removeAt(int index, bool doNotDestroy) {
+  if (!CContainerUI::removeAt(index, doNotDestroy)) return false;
+  renumber(index);
+  if (index == curSel_)
+    curSel_ = -1;
+  else if (index < curSel_)
+    --curSel_;
+  invalidate();
+  return true;
+}
+
+void CComboUI::removeAll() {
+  curSel_ = -1;
+  CContainerUI::removeAll();
+  invalidate();
+}
+
+void CComboUI::setPos(TRect rc) {
+  // The items live in the drop-down list, not in the control's rectangle.
+  CControlUI::setPos(rc);
+}
+
+void CComboUI::doPaint(Painter& painter, const TRect& paintRect) { CControlUI::doPaint(painter, paintRect); }
+
+CControlUI* CComboUI::findControlAt(TPoint pt) { return CControlUI::findControlAt(pt); }
+
+std::string CComboUI::getText() const {
+  CControlUI* c = getItemAt(curSel_);
+  return c ? c->getText() : std::string();
+}
+
+bool CComboUI::selectItem(int index, bool) {
+  if (index == curSel_) return true;
+  int old = curSel_;
+  if (curSel_ >= 0) {
+    if (IListItemUI* item = itemOf(getItemAt(curSel_))) item->select(false);
+    curSel_ = -1;
+  }
+  invalidate();
+  if (index < 0) return false;
+  IListItemUI* item = itemOf(getItemAt(index));
+  if (item == nullptr) return false;
+  curSel_ = index;
+  if (!item->select(true)) {
+    curSel_ = -1;
+    return false;
+  }
+  if (manager_) manager_->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), old);
+  return true;
+}
+
+CListLabelElementUI* CComboUI::addTextItem(std::string text) {
+  auto* item = new CListLabelElementUI();
+  item->setText(std::move(text));
+  if (!add(item)) {
+    delete item;
+    return nullptr;
+  }
+  return item;
+}
+
+void CComboUI::doEvent(TEventUI& event) {
+  switch (event.type) {
+    case EventType::SetCursor:
+      if (manager_) manager_->setCursor(CursorKind::Hand);
+      return;
+    case EventType::MouseEnter:
+      if (isEnabled()) setHot(true);
+      return;
+    case EventType::MouseLeave:
+      setHot(false);
+      return;
+    case EventType::ButtonDown:
+    case EventType::DblClick:
+      if (isEnabled()) setPushed(true);
+      return;
+    case EventType::ButtonUp: {
+      bool wasPushed = pushed_;
+      setPushed(false);
+      if (wasPushed && rcItem_.contains(event.ptMouse)) activate();
+      return;
+    }
+    case EventType::ScrollWheel:
+      if (!isEnabled()) return;
+      if (event.lParam > 0 && curSel_ > 0)
+        selectItem(curSel_ - 1);
+      else if (event.lParam < 0 && curSel_ + 1 < getCount())
+        selectItem(curSel_ + 1);
+      return;
+    default:
+      break;
+  }
+  CControlUI::doEvent(event);
+}
+
+bool CComboUI::activate() {
+  if (!CControlUI::activate()) return false;
+  showDropDown();
+  return true;
+}
+
+void CComboUI::showDropDown() {
+  if (manager_ == nullptr || manager_->host() == nullptr || !manager_->host()->isVisible()) return;
+  if (!drop_) drop_ = std::make_unique<Drop>();
+  if (drop_->menu) drop_->menu->deleteLater();
+  auto* menu = new QMenu(manager_->host());
+  drop_->menu = menu;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet(
+      "QMenu { background: #23272E; color: #E6E9EF; border: 1px solid #3A404A; }"
+      " QMenu::item { padding: 5px 18px 5px 10px; } QMenu::item:selected { background: #2F8CFF; color: white; }");
+  menu->setFont(qtFont(manager_->getFont(listInfo_.font >= 0 ? listInfo_.font : font_)));
+  if (dropBoxSize_.cx > 0) menu->setFixedWidth(dropBoxSize_.cx);
+  else menu->setMinimumWidth(rcItem_.width());
+  for (int i = 0; i < getCount(); ++i) {
+    CControlUI* c = getItemAt(i);
+    if (!c->isVisible()) continue;
+    QAction* a = menu->addAction(toQString(c->getText()));
+    a->setEnabled(c->isEnabled());
+    a->setCheckable(true);
+    a->setChecked(i == curSel_);
+    QObject::connect(a, &QAction::triggered, menu, [this, i, menu] {
+      // The combo outlives its menu: its destructor deletes the menu first.
+      if (drop_ && drop_->menu == menu) selectItem(i);
+    });
+  }
+  QPoint at = manager_->host()->mapToGlobal(QPoint(rcItem_.left, rcItem_.bottom));
+  menu->popup(at);
+}
+
+void CComboUI::paintStatusImage(Painter& painter) {
+  CControlUI::paintStatusImage(painter);
+  if (normalImage_.empty()) {
+    // No skin picture: a plain chevron tells it is a drop list.
+    int cx = rcItem_.right - 11;
+    int cy = rcItem_.top + rcItem_.height() / 2;
+    ARGB c = isEnabled() ? 0xFFB8C0CC : 0xFF5A606A;
+    painter.drawLine({cx - 4, cy - 2}, {cx, cy + 2}, 2, c);
+    painter.drawLine({cx, cy + 2}, {cx + 4, cy - 2}, 2, c);
+  }
+}
+
+void CComboUI::paintText(Painter& painter) {
+  std::string t = getText();
+  if (t.empty()) return;
+  painter.drawText(rcItem_.deflated(textPadding_), t, currentTextColor(), font_, textStyle_);
+}
+
+}  // namespace tk

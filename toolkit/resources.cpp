@@ -1,0 +1,83 @@
+#include "toolkit/detail/resources.h"
+
+#include <QFontDatabase>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "toolkit/skin_archive.h"
+
+namespace tk::detail {
+
+QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string fromQString(const QString& s) { return s.toStdString(); }
+
+QString resolveFontFamily(const std::string& requested) {
+  static std::map<std::string, QString> cache;
+  auto it = cache.find(requested);
+  if (it != cache.end()) return it->second;
+  const QStringList families = QFontDatabase::families();
+  auto has = [&](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
+  QString chosen;
+  QString want = toQString(requested);
+  if (!want.isEmpty() && has(want)) {
+    chosen = want;
+  } else {
+    // The layouts' face is a Chinese sans face; a CJK-capable sans face keeps
+    // both the look and the glyphs.
+    for (const char* f : {"Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC",
+                          "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}) {
+      if (has(QString::fromLatin1(f))) {
+        chosen = QString::fromLatin1(f);
+        break;
+      }
+    }
+  }
+  if (chosen.isEmpty()) chosen = QStringLiteral("Sans Serif");
+  cache[requested] = chosen;
+  return chosen;
+}
+
+QFont qtFont(const TFontInfo& info) {
+  QFont f(resolveFontFamily(info.name));
+  f.setPixelSize(std::max(1, info.size));
+  f.setBold(info.bold);
+  f.setUnderline(info.underline);
+  f.setItalic(info.italic);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+QColor qtColor(ARGB c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF); }
+QColor qtOpaque(ARGB c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+namespace {
+std::unordered_map<std::string, std::unique_ptr<QImage>>& imageCache() {
+  static std::unordered_map<std::string, std::unique_ptr<QImage>> cache;
+  return cache;
+}
+}  // namespace
+
+const QImage* loadImage(const std::string& file) {
+  std::string key = file;
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto& cache = imageCache();
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.get();
+  std::unique_ptr<QImage> image;
+  if (auto bytes = readSkinFile(file)) {
+    auto img = std::make_unique<QImage>();
+    if (img->loadFromData(bytes->data(), static_cast<int>(bytes->size())) && !img->isNull()) image = std::move(img);
+  }
+  if (!image) std::cerr << "korvex: picture " << file << " is missing from the skin or unreadable\n";
+  const QImage* result = image.get();
+  cache.emplace(key, std::move(image));
+  return result;
+}
+
+void clearImageCache() { imageCache().clear(); }
+
+}  // namespace tk::detail
