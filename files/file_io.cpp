@@ -135,7 +135,8 @@ IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> 
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
   }
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool replacing = ::stat(target.c_str(), &st) == 0;
+  if (replacing && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return {kWriteCannotCreate, EISDIR};
     Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) return {kWriteCannotCreate, errno};
@@ -155,6 +156,8 @@ IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> 
   if (rawFd < 0) return {kWriteCannotCreate, EEXIST};
   Fd fd(rawFd);
 
+  // A replaced file keeps its permissions.
+  if (replacing) ::fchmod(fd.get(), st.st_mode & 07777);
   IoResult r = writeAll(fd.get(), data);
   if (r.ok() && ::fsync(fd.get()) != 0) r = {kWriteFailed, errno};
   if (r.ok() && fd.release() != 0) r = {kWriteFailed, errno};

@@ -131,7 +131,7 @@ TEST_F(FileIo, WriteThroughALinkReplacesItsTarget) {
   EXPECT_EQ(contents("real.kxl"), "nnnnn");
 }
 
-TEST_F(FileIo, NewFileGetsUmaskPermissions) {
+TEST_F(FileIo, PermissionsComeFromTheUmaskOrTheReplacedFile) {
   mode_t old = ::umask(022);
   std::vector<std::uint8_t> data(5, 'n');
   IoResult r = writeFileAtomic(path("new.kxm"), data);
@@ -140,6 +140,11 @@ TEST_F(FileIo, NewFileGetsUmaskPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(path("new.kxm").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  ASSERT_EQ(::chmod(path("new.kxm").c_str(), 0600), 0);
+  ASSERT_EQ(writeFileAtomic(path("new.kxm"), data).code, kWriteOk);
+  ASSERT_EQ(::stat(path("new.kxm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
 }
 
 }  // namespace

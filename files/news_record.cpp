@@ -1,6 +1,7 @@
 #include "files/news_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -96,6 +97,20 @@ int writeNewsFile(std::span<const std::uint8_t> record, const std::string& folde
   if (fileName.empty() || fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
     return -1;
   return writeFileAtomic(folder + "/" + fileName, record).ok() ? 0 : -1;
+}
+
+bool isOpenableNewsLink(std::string_view link) {
+  auto startsWithNoCase = [&](std::string_view prefix) {
+    if (link.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(link[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (link.size() > 2048 || !(startsWithNoCase("http://") || startsWithNoCase("https://"))) return false;
+  return std::none_of(link.begin(), link.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F;
+  });
 }
 
 std::string buildNewsRecord(bool unread, std::uint8_t scope, std::array<std::uint8_t, 3> version,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "files/md5.h"
 
@@ -84,6 +85,11 @@ void markNewsRead(std::span<std::uint8_t> record);
 // Writes the record to `fileName` inside `folder`; 0 on success, -1 otherwise.
 int writeNewsFile(std::span<const std::uint8_t> record, const std::string& folder,
                   const std::string& fileName = kNewsFileName);
+
+// Whether the news dialog may hand `link` to the desktop's URL opener: only
+// http and https addresses without blanks or control characters, so a
+// delivered record cannot make the button run a program or open local files.
+bool isOpenableNewsLink(std::string_view link);
 
 // Builds a record from its parts, with a correct digest.
 std::string buildNewsRecord(bool unread, std::uint8_t scope, std::array<std::uint8_t, 3> version,

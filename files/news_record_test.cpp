@@ -189,6 +189,25 @@ TEST_F(NewsIntake, OpeningMarksReadAndRewritesOnlyOnce) {
   EXPECT_FALSE(fs::exists(dir_ / kNewsFileName)) << "a read record is not written again";
 }
 
+TEST(NewsRecord, OnlyWebLinksAreOpened) {
+  const struct {
+    const char* link;
+    bool ok;
+  } cases[] = {
+      {"https://korvex.example/news?id=3", true},
+      {"HTTP://example.org/", true},
+      {"https://", false},
+      {"", false},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\n--x", false},
+      {"httpsx://example.org", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isOpenableNewsLink(c.link), c.ok) << c.link;
+}
+
 TEST(NewsFile, NameCannotLeaveTheFolder) {
   std::vector<std::uint8_t> rec(40);
   EXPECT_EQ(writeNewsFile(rec, "/tmp", "../x.kxn"), -1);
