@@ -1,0 +1,199 @@
+#include "ui/common/list_ctrl.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/manager.h"
+
+namespace korvex::ui {
+
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+tk::IListItemUI* listItem(tk::CControlUI* control) {
+    return control ? static_cast<tk::IListItemUI*>(control->getInterface("ListItem")) : nullptr;
+}
+
+bool isMouseEvent(tk::EventType t) {
+    switch (t) {
+        case tk::EventType::MouseMove:
+        case tk::EventType::MouseLeave:
+        case tk::EventType::MouseEnter:
+        case tk::EventType::ButtonDown:
+        case tk::EventType::ButtonUp:
+        case tk::EventType::DblClick:
+        case tk::EventType::RButtonDown:
+        case tk::EventType::RButtonUp:
+        case tk::EventType::ScrollWheel:
+        case tk::EventType::SetCursor:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CListCtrlUI::CListCtrlUI(tk::CPaintManagerUI* manager) : owner_(manager) {}
+
+CListCtrlUI::~CListCtrlUI() = default;
+
+std::string_view CListCtrlUI::getClass() const { return "ListCtrlUI"; }
+
+void* CListCtrlUI::getInterface(std::string_view name) {
+    if (name == "ListCtrlUI") return this;
+    if (name == "IListOwner") return static_cast<tk::IListOwnerUI*>(this);
+    return tk::CTileLayoutUI::getInterface(name);
+}
+
+tk::AttrResult CListCtrlUI::setAttribute(std::string_view name, std::string_view value) {
+    tk::AttrResult r = tk::setListInfoAttribute(listInfo_, name, value);
+    if (r.kind == tk::AttrResult::Unknown) return tk::CTileLayoutUI::setAttribute(name, value);
+    if (r) invalidate();
+    return r;
+}
+
+tk::CControlUI* CListCtrlUI::buildItem(std::string_view layout) {
+    if (builder_.isLoaded()) return builder_.create(nullptr, owner_);
+    return builder_.create(layout, owner_);
+}
+
+bool CListCtrlUI::addListItem(const ListItemData& data) {
+    tk::CControlUI* item = buildItem("listctrl_item.xml");
+    if (!item) return false;
+    if (auto* c = item->findSubControl("logo")) c->setBkImage(data.logo);
+    if (auto* c = item->findSubControl("filename")) c->setText(data.fileName);
+    if (auto* c = item->findSubControl("description")) c->setText(data.description);
+    if (auto* c = item->findSubControl("startup")) c->setText(data.startup);
+    if (auto* c = item->findSubControl("color")) {
+        if (data.color != 0) {
+            c->setBkColor(data.color);
+            c->setVisible(true);
+        } else {
+            c->setVisible(false);
+        }
+    }
+    item->setUserData("ListCtrlItem");
+    if (!add(item)) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+bool CListCtrlUI::addMacroListItem(const ListItemData& data) {
+    tk::CControlUI* item = buildItem("macro_manager_listctrl_item.xml");
+    if (!item) return false;
+    if (auto* c = item->findSubControl("macro_name")) c->setText(data.fileName);
+    if (auto* c = item->findSubControl("macro_hotkey")) c->setText(data.description);
+    if (auto* c = item->findSubControl("macro_trigger_mode")) c->setText(data.startup);
+    if (auto* c = item->findSubControl("macro_logo")) c->setBkImage(data.logo);
+    item->setUserData("ListCtrlMacroItem");
+    if (!add(item)) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+void CListCtrlUI::renumber(int from) {
+    for (int i = std::max(from, 0); i < getCount(); ++i)
+        if (auto* item = listItem(getItemAt(i))) item->setIndex(i);
+}
+
+bool CListCtrlUI::add(tk::CControlUI* control) {
+    if (auto* item = listItem(control)) {
+        item->setOwner(this);
+        item->setIndex(getCount());
+    }
+    return tk::CTileLayoutUI::add(control);
+}
+
+bool CListCtrlUI::addAt(tk::CControlUI* control, int index) {
+    if (!tk::CTileLayoutUI::addAt(control, index)) return false;
+    if (auto* item = listItem(control)) {
+        item->setOwner(this);
+        item->setIndex(index);
+    }
+    renumber(index + 1);
+    if (curSel_ >= index) ++curSel_;
+    return true;
+}
+
+bool CListCtrlUI::remove(tk::CControlUI* control, bool doNotDestroy) {
+    const int index = getItemIndex(control);
+    if (index < 0) return false;
+    return removeAt(index, doNotDestroy);
+}
+
+bool CListCtrlUI::removeAt(int index, bool doNotDestroy) {
+    if (!tk::CTileLayoutUI::removeAt(index, doNotDestroy)) return false;
+    renumber(index);
+    if (index == curSel_)
+        curSel_ = -1;
+    else if (index < curSel_)
+        --curSel_;
+    return true;
+}
+
+void CListCtrlUI::removeAll() {
+    curSel_ = -1;
+    tk::CTileLayoutUI::removeAll();
+}
+
+bool CListCtrlUI::selectItem(int index, bool takeFocus) {
+    if (index == curSel_) return true;
+    const int previous = curSel_;
+    if (curSel_ >= 0) {
+        if (auto* item = listItem(getItemAt(curSel_))) item->select(false);
+        curSel_ = -1;
+    }
+    if (index < 0) return false;
+    tk::CControlUI* control = getItemAt(index);
+    tk::IListItemUI* item = listItem(control);
+    if (!item) return false;
+    // Set before select(): an item may report its selection back to us.
+    curSel_ = index;
+    if (!item->select(true)) {
+        curSel_ = -1;
+        return false;
+    }
+    if (takeFocus) control->setFocus();
+    if (auto* m = getManager()) m->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), previous);
+    return true;
+}
+
+void CListCtrlUI::doEvent(tk::TEventUI& event) {
+    if (!isMouseEnabled() && isMouseEvent(event.type)) {
+        if (getParent())
+            getParent()->doEvent(event);
+        else
+            tk::CTileLayoutUI::doEvent(event);
+        return;
+    }
+    if (event.type == tk::EventType::ScrollWheel) {
+        scroll_.wheel(event.wParam == 0);
+        setTimer(SmoothScroll::kTimerId, SmoothScroll::kTimerPeriodMs);
+        return;
+    }
+    if (event.type == tk::EventType::Timer && event.wParam == SmoothScroll::kTimerId) {
+        const tk::TSize pos = getScrollPos();
+        if (const auto next = scroll_.tick(pos.cy, getScrollRange().cy))
+            setScrollPos(tk::TSize{pos.cx, *next});
+        else
+            killTimer(SmoothScroll::kTimerId);
+        return;
+    }
+    tk::CTileLayoutUI::doEvent(event);
+}
+
+tk::CControlUI* createListCtrl(std::string_view className, tk::CPaintManagerUI* manager) {
+    return equalsNoCase(className, "ListCtrl") ? new CListCtrlUI(manager) : nullptr;
+}
+
+}  // namespace korvex::ui

@@ -1,0 +1,100 @@
+#include "ui/common/message_box.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace korvex::ui {
+
+namespace {
+
+struct Row {
+    int style;
+    const char* name;
+};
+constexpr std::array<Row, 4> kRows{{
+    {MB_OK, "MB_OK"},
+    {MB_OKCANCEL, "MB_OKCANCEL"},
+    {MB_YESNO, "MB_YESNO"},
+    {MB_YESNOCANCEL, "MB_YESNOCANCEL"},
+}};
+
+}  // namespace
+
+void CMessageBoxDlg::initWindow() {
+    titleLabel_ = bindControl<tk::CLabelUI>("TitleLabel");
+    closeBtn_ = bindControl<tk::CButtonUI>("CloseBtn");
+    contentText_ = bindControl<tk::CTextUI>("ContentText");
+}
+
+void CMessageBoxDlg::notify(tk::TNotifyUI& msg) {
+    if (msg.type != "click" || msg.sender == nullptr) return;
+    // The title-bar button is known by identity: a row button that happened
+    // to carry the same name must not answer 2.
+    if (msg.sender == closeBtn_) {
+        close(tk::IDCANCEL);
+        return;
+    }
+    const std::string& name = msg.sender->getName();
+    if (name == "YesBtn")
+        close(tk::IDYES);
+    else if (name == "NoBtn")
+        close(tk::IDNO);
+    else if (name == "OkBtn")
+        close(tk::IDOK);
+    else if (name == "CancelBtn")
+        close(tk::IDCANCEL);
+}
+
+void CMessageBoxDlg::setTitle(std::string_view title) {
+    if (titleLabel_) titleLabel_->setText(std::string(title));
+}
+
+void CMessageBoxDlg::setText(std::string_view text) {
+    if (contentText_) contentText_->setText(std::string(text));
+}
+
+void CMessageBoxDlg::setStyle(int style) {
+    style_ = style;
+    for (const Row& row : kRows)
+        if (tk::CControlUI* c = findControl(row.name)) c->setVisible(row.style == style);
+    getPaintManager().invalidate();
+}
+
+void CPromptDlg::initWindow() {
+    CMessageBoxDlg::initWindow();
+    contentTitle_ = bindControl<tk::CLabelUI>("ContentTitle");
+}
+
+void CPromptDlg::setContentTitle(std::string_view title) {
+    if (contentTitle_) contentTitle_->setText(std::string(title));
+}
+
+int showMessageBox(std::optional<std::string_view> title, tk::WindowImplBase* owner,
+                   std::optional<std::string_view> text, int style) {
+    CMessageBoxDlg dlg;
+    if (!dlg.create(owner, "MessageBoxDlg")) {
+        std::fprintf(stderr, "message box: the layout %s could not be built\n", dlg.getSkinFile().c_str());
+        return 0;
+    }
+    if (title) dlg.setTitle(*title);
+    if (text) dlg.setText(*text);
+    dlg.setStyle(style);
+    return dlg.showModal();
+}
+
+int showPrompt(std::optional<std::string_view> contentTitle, tk::WindowImplBase* owner,
+               std::optional<std::string_view> text) {
+    CPromptDlg dlg;
+    if (!dlg.create(owner, "MyPromptBox")) {
+        std::fprintf(stderr, "prompt: the layout %s could not be built\n", dlg.getSkinFile().c_str());
+        return 0;
+    }
+    dlg.setTitle("Notification");
+    if (contentTitle) dlg.setContentTitle(*contentTitle);
+    if (text) dlg.setText(*text);
+    dlg.setStyle(MB_OK);
+    return dlg.showModal();
+}
+
+}  // namespace korvex::ui
