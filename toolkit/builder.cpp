@@ -121,7 +121,9 @@ struct CDialogBuilder::Impl {
     return true;
   }
 
-  void applyWindow(const pugi::xml_node& node, CPaintManagerUI& pm) const {
+  void applyWindow(const pugi::xml_node& node, CPaintManagerUI* target) const {
+    CPaintManagerUI scratch;
+    CPaintManagerUI& pm = target ? *target : scratch;
     for (pugi::xml_attribute a : node.attributes()) {
       std::string_view n = a.name();
       std::string_view v = a.value();
@@ -159,7 +161,9 @@ struct CDialogBuilder::Impl {
     }
   }
 
-  void applyFont(const pugi::xml_node& node, CPaintManagerUI& pm, int& nextIndex) const {
+  void applyFont(const pugi::xml_node& node, CPaintManagerUI* target, int& nextIndex) const {
+    CPaintManagerUI scratch;
+    CPaintManagerUI& pm = target ? *target : scratch;
     TFontInfo f;
     int id = nextIndex;
     bool isDefault = false;
@@ -238,13 +242,13 @@ struct CDialogBuilder::Impl {
     }
     CControlUI* result = nullptr;
     if (std::string_view(root.name()) == "Window") {
-      if (pm != nullptr) applyWindow(root, *pm);
+      applyWindow(root, pm);
       int fontIndex = 0;
       for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         std::string_view n = child.name();
         if (n == "Font") {
-          if (pm != nullptr) applyFont(child, *pm, fontIndex);
+          applyFont(child, pm, fontIndex);
           continue;
         }
         if (result != nullptr) {

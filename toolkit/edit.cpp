@@ -61,7 +61,7 @@ class LineEdit : public QLineEdit {
     }
     QString t = e->text();
     bool printable = !t.isEmpty() && t.at(0).isPrint();
-    if (printable && owner_->isNumberOnly() && !isReadOnly()) {
+    if (printable && !isReadOnly()) {
       if (owner_->filterTyped(fromQString(t), selStartChars(), selEndChars()).empty()) {
         e->accept();
         return;
@@ -106,7 +106,7 @@ class TextEdit : public QPlainTextEdit {
       e->ignore();
       return;
     }
-    if (owner_ && owner_->isNumberOnly() && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    if (owner_ && !e->text().isEmpty() && e->text().at(0).isPrint()) {
       QTextCursor c = textCursor();
       if (owner_->filterTyped(fromQString(e->text()), c.selectionStart(), c.selectionEnd()).empty()) {
         e->accept();
@@ -287,7 +287,8 @@ void CEditUI::syncNative() {
     auto* l = native_->line;
     l->setReadOnly(readOnly_);
     l->setEchoMode(password_ ? QLineEdit::Password : QLineEdit::Normal);
-    l->setMaxLength(maxChar_ > 0 ? maxChar_ : 32767);
+    // maxchar limits typing only (filterTyped); text the program sets may be longer.
+    l->setMaxLength(32767);
     l->setPlaceholderText(toQString(tipValue_));
     Qt::Alignment a = Qt::AlignVCenter;
     if (textStyle_ & DT_CENTER)

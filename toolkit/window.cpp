@@ -171,6 +171,8 @@ bool WindowImplBase::create(WindowImplBase* owner, std::string name) {
     host->windowHandle()->setTransientParent(owner_->native_->host->windowHandle());
   centerWindow();
   host->show();
+  // The window itself holds the keyboard focus until a control takes it.
+  host->setFocus(Qt::OtherFocusReason);
   pm_->updateLayout();
   initWindow();
   pm_->updateLayout();

@@ -1,0 +1,93 @@
+// Numeric edits: the typed-character filter.
+
+#include "toolkit/edit.h"
+
+#include <gtest/gtest.h>
+
+#include "toolkit/testing/ui_driver.h"
+#include "toolkit/testing_support.h"
+
+namespace tk {
+namespace {
+
+TEST(NumberFilter, DecidesByTheTextTheCharacterWouldMake) {
+  struct Case {
+    const char* before;
+    char32_t typed;
+    const char* after;
+    std::optional<int> min, max;
+    bool accepted;
+  } cases[] = {
+      {"", U'0', "", 1, 500, false},    // min 1 refuses a 0 in an empty edit
+      {"", U'5', "", 1, 500, true},
+      {"60", U'0', "", 1, 500, false},  // max 500 refuses the third digit of 600
+      {"50", U'0', "", 1, 500, true},
+      {"", U'6', "00", 1, 500, false},  // typed in front of existing digits
+      {"1", U'x', "", 1, 500, false},   // not a digit
+      {"", U'-', "", std::nullopt, std::nullopt, false},
+      {"", U'٣', "", std::nullopt, std::nullopt, false},  // other scripts' digits are not "0" to "9"
+      {"99999999999", U'9', "", std::nullopt, 1000, false},  // no overflow into a small value
+      {"", U'0', "", 0, 500, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(numberFilterAccepts(c.before, c.typed, c.after, c.min, c.max), c.accepted)
+        << "'" << c.before << "' + " << static_cast<unsigned>(c.typed) << " + '" << c.after << "'";
+}
+
+class EditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::useTestSkin();
+    ASSERT_TRUE(w.create(nullptr));
+    value = w.bindControl<CRichEditUI>("editValue");
+    name = w.bindControl<CEditUI>("editName");
+    ASSERT_TRUE(value && name);
+  }
+  testing::UiDriver ui;
+  test::RecordingWindow w;
+  CRichEditUI* value = nullptr;
+  CEditUI* name = nullptr;
+};
+
+TEST_F(EditTest, TypingGoesThroughTheFilter) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {"", "0", ""},
+      {"", "600", "60"},
+      {"", "1a2", "12"},
+      {"", "500", "500"},
+      {"", "5001", "500"},
+  };
+  for (const auto& c : cases) {
+    value->setText(c.start);
+    value->setSel(-1, -1);
+    ui.type(value, c.typed);
+    EXPECT_EQ(value->getText(), c.result) << c.typed;
+  }
+  // The selection is replaced: "45" all selected, then "6".
+  value->setText("45");
+  value->setSel(0, -1);
+  ui.type(value, "6");
+  EXPECT_EQ(value->getText(), "6");
+}
+
+TEST_F(EditTest, ProgramTextIsNotFilteredAndSendsNothing) {
+  w.notes.clear();
+  value->setText("0");
+  EXPECT_EQ(value->getText(), "0");
+  name->setText("anything at all");
+  EXPECT_EQ(name->getText(), "anything at all");
+  EXPECT_TRUE(w.notes.empty());
+}
+
+TEST_F(EditTest, MaxCharLimitsTypedText) {
+  name->setText("");
+  ui.type(name, "abcdefghij");
+  EXPECT_EQ(name->getText(), "abcdefgh");
+}
+
+}  // namespace
+}  // namespace tk

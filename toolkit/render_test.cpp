@@ -1,0 +1,62 @@
+// Rendering: a sample window painted offscreen, with nine-slice pictures.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include "toolkit/testing/ui_driver.h"
+#include "toolkit/testing_support.h"
+
+namespace tk {
+namespace {
+
+// A rounded field picture: 1-pixel border, flat inside, 16 x 16.
+std::string roundedPng(QColor fill, QColor border) {
+  QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(border, 1));
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
+  p.end();
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+TEST(Render, SampleWindowToPng) {
+  testing::UiDriver ui;
+  test::useTestSkin();
+  test::addSkinFile("field.png", roundedPng(QColor(0x25, 0x29, 0x31), QColor(0x3A, 0x40, 0x4A)));
+  test::addSkinFile("accent.png", roundedPng(QColor(0x2F, 0x8C, 0xFF), QColor(0x2F, 0x8C, 0xFF)));
+  test::RecordingWindow w("sample_dlg.xml", "SampleDlg");
+  ASSERT_TRUE(w.create(nullptr));
+  std::string path = std::string(KORVEX_TOOLKIT_TEST_OUT) + "/sample_dlg.png";
+  ASSERT_TRUE(ui.renderToPng(w, path));
+  QImage shot(QString::fromStdString(path));
+  ASSERT_EQ(shot.size(), QSize(520, 340));
+
+  auto colourAt = [&](const char* name, int dx, int dy) {
+    const TRect& r = w.findControl(name)->getPos();
+    return shot.pixelColor(r.left + dx, r.top + dy).rgb() & 0xFFFFFF;
+  };
+  const QRgb accent = 0x2F8CFF;
+  // The Ok button's stretched middle is the accent colour, its corner is not.
+  EXPECT_EQ(colourAt("btnOk", 55, 3), accent);
+  EXPECT_NE(colourAt("btnOk", 0, 0), accent);
+  // The progress bar fills 62 percent.
+  const TRect& bar = w.findControl("progress")->getPos();
+  EXPECT_EQ(colourAt("progress", bar.width() * 60 / 100, 4), accent);
+  EXPECT_EQ(colourAt("progress", bar.width() * 64 / 100, 4), 0x2C313Au);
+  // The selected option carries the accent, the other the background.
+  EXPECT_EQ(colourAt("optHip", 2, 2), accent);
+  EXPECT_EQ(colourAt("optAds", 2, 2), 0x1B1E24u);
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,94 @@
+// The skin archive: member lookup without regard to case, by full path or
+// bare name; empty and missing members; damaged archives.
+
+#include "toolkit/skin_archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "toolkit/testing/ui_driver.h"
+#include "toolkit/testing_support.h"
+
+namespace tk {
+namespace {
+
+// A zip archive in memory holding `members` (path, content).
+std::vector<std::uint8_t> makeZip(const std::vector<std::pair<std::string, std::string>>& members) {
+  auto path = std::filesystem::temp_directory_path() / ("korvex-skin-" + std::to_string(::getpid()) + ".zip");
+  int err = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  EXPECT_NE(za, nullptr);
+  std::vector<std::string> keep;
+  keep.reserve(members.size());
+  for (const auto& [name, content] : members) {
+    keep.push_back(content);
+    zip_source_t* s = zip_source_buffer(za, keep.back().data(), keep.back().size(), 0);
+    EXPECT_GE(zip_file_add(za, name.c_str(), s, ZIP_FL_OVERWRITE), 0);
+  }
+  EXPECT_EQ(zip_close(za), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+const char* kLayout =
+    "<Window size=\"200,100\"><VerticalLayout><Label name=\"lblHello\" text=\"hello\"/></VerticalLayout></Window>";
+
+class SkinArchiveTest : public ::testing::Test {
+ protected:
+  void TearDown() override { unregisterSkin(); }
+  std::vector<std::uint8_t> zip = makeZip({{"xml/Main_dlg.xml", kLayout},
+                                           {"images/BT_CLOSE.png", "not really a picture"},
+                                           {"boot/Korvex_Boot.bin", std::string("\x01\x00\x02", 3)},
+                                           {"boot/empty.bin", ""}});
+};
+
+TEST_F(SkinArchiveTest, MembersByPathOrBareNameWithoutRegardToCase) {
+  ASSERT_TRUE(registerSkinArchive(zip.data(), zip.size()));
+  for (const char* name : {"xml/Main_dlg.xml", "XML/main_DLG.xml", "Main_dlg.xml", "main_dlg.XML", "..\\xml\\Main_dlg.xml"}) {
+    auto text = readSkinText(name);
+    ASSERT_TRUE(text) << name;
+    EXPECT_EQ(*text, kLayout) << name;
+  }
+  auto boot = readSkinFile("korvex_boot.BIN");
+  ASSERT_TRUE(boot);
+  EXPECT_EQ(*boot, (std::vector<std::uint8_t>{1, 0, 2}));
+  EXPECT_TRUE(readSkinFile("bt_close.png"));
+  EXPECT_FALSE(readSkinFile("empty.bin")) << "an empty member counts as missing";
+  EXPECT_FALSE(readSkinFile("Korvex_Boot_Update.bin"));
+  EXPECT_FALSE(readSkinFile(""));
+  EXPECT_EQ(skinMembers().size(), 4u);
+}
+
+TEST_F(SkinArchiveTest, DamagedArchivesAreRefusedAndChangeNothing) {
+  ASSERT_TRUE(registerSkinArchive(zip.data(), zip.size()));
+  std::string junk = "PK\x03\x04 this is not an archive";
+  EXPECT_FALSE(registerSkinArchive(junk.data(), junk.size()));
+  std::vector<std::uint8_t> truncated(zip.begin(), zip.begin() + static_cast<long>(zip.size() / 2));
+  EXPECT_FALSE(registerSkinArchive(truncated.data(), truncated.size()));
+  EXPECT_FALSE(registerSkinArchive(nullptr, 0));
+  EXPECT_TRUE(readSkinFile("Main_dlg.xml")) << "the registered skin stays";
+  unregisterSkin();
+  EXPECT_FALSE(hasSkin());
+  EXPECT_FALSE(readSkinFile("Main_dlg.xml")) << "no skin, no members";
+}
+
+TEST_F(SkinArchiveTest, AWindowLoadsItsLayoutFromTheArchive) {
+  testing::UiDriver ui;
+  ASSERT_TRUE(registerSkinArchive(zip.data(), zip.size()));
+  test::RecordingWindow w("Main_dlg.xml", "MainWnd");
+  ASSERT_TRUE(w.create(nullptr));
+  ASSERT_NE(w.findControl("lblHello"), nullptr);
+  EXPECT_EQ(w.findControl("lblHello")->getText(), "hello");
+  test::RecordingWindow missing("nothere.xml", "NoWnd");
+  EXPECT_THROW(missing.create(nullptr), LayoutError);
+}
+
+}  // namespace
+}  // namespace tk

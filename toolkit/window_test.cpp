@@ -1,0 +1,320 @@
+// Windows: modal results, notifications, posted messages and timers.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "toolkit/containers.h"
+#include "toolkit/detail/host_widget.h"
+#include "toolkit/controls.h"
+#include "toolkit/edit.h"
+#include "toolkit/list.h"
+#include "toolkit/testing/ui_driver.h"
+#include "toolkit/testing_support.h"
+
+namespace tk {
+namespace {
+
+using test::RecordingWindow;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::useTestSkin(); }
+  testing::UiDriver ui;
+};
+
+// A dialog whose own handler closes with `code` on a click of `name`, then
+// passes the click on to the default handling.
+class ClosingDlg : public RecordingWindow {
+ public:
+  ClosingDlg(std::string name, int code) : name_(std::move(name)), code_(code) {}
+  void notify(TNotifyUI& msg) override {
+    if (msg.type == "click" && msg.sender->getName() == name_) close(code_);
+    RecordingWindow::notify(msg);
+  }
+
+ private:
+  std::string name_;
+  int code_;
+};
+
+TEST_F(WindowTest, ModalResults) {
+  struct Case {
+    const char* what;
+    std::function<void(testing::UiDriver&, WindowImplBase&)> act;
+    int expected;
+  } cases[] = {
+      {"Escape closes with 1", [](auto& ui, auto& w) { ui.pressKey(w, VK_ESCAPE); }, 1},
+      {"Enter does nothing", [](auto& ui, auto& w) { ui.pressKey(w, VK_RETURN); w.close(9); }, 9},
+      {"closebtn closes with 1", [](auto& ui, auto& w) { ui.click(w, "closebtn"); }, 1},
+      {"a close from the system returns 0", [](auto&, auto& w) { w.getPaintManager().host()->close(); }, 0},
+      {"the first close request wins", [](auto&, auto& w) { w.close(7); w.close(2); }, 7},
+      {"a system close before a posted request arrives returns 0", [](auto&, auto& w) { w.close(6); w.systemClose(); }, 0},
+  };
+  for (auto& c : cases) {
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(nullptr)) << c.what;
+    ui.expectDialog("TestDlg", [&](WindowImplBase& w) { c.act(ui, w); });
+    EXPECT_EQ(dlg.showModal(), c.expected) << c.what;
+    EXPECT_TRUE(dlg.isClosed()) << c.what;
+  }
+  EXPECT_EQ(ui.unansweredDialogs(), 0u);
+}
+
+TEST_F(WindowTest, OwnCloseBeforeTheDefaultHandlingDecidesTheResult) {
+  ClosingDlg dlg("closebtn", 2);
+  ASSERT_TRUE(dlg.create(nullptr));
+  ui.expectDialog("TestDlg", [&](WindowImplBase& w) { ui.click(w, "closebtn"); });
+  EXPECT_EQ(dlg.showModal(), 2);
+}
+
+TEST_F(WindowTest, OwnerIsDisabledWhileADialogRuns) {
+  RecordingWindow owner;
+  ASSERT_TRUE(owner.create(nullptr));
+  RecordingWindow dlg;
+  ASSERT_TRUE(dlg.create(&owner));
+  bool ownerEnabledInside = true;
+  ui.expectDialog("TestDlg", [&](WindowImplBase& w) {
+    ownerEnabledInside = owner.getPaintManager().host()->isEnabled();
+    w.close(1);
+  });
+  EXPECT_EQ(dlg.showModal(), 1);
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_TRUE(owner.getPaintManager().host()->isEnabled());
+}
+
+TEST_F(WindowTest, ClickRightClickAndOptionGroups) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  ui.click(w, "btnA");
+  ui.rightClick(w, "btnA");
+  EXPECT_EQ(w.notes, (std::vector<std::string>{"click:btnA", "rclick:btnA"}));
+
+  auto* one = w.bindControl<COptionUI>("optOne");
+  auto* two = w.bindControl<COptionUI>("optTwo");
+  auto* check = w.bindControl<COptionUI>("optCheck");
+  ASSERT_TRUE(one && two && check);
+  EXPECT_TRUE(one->isSelected());
+  w.notes.clear();
+  ui.click(two);
+  EXPECT_FALSE(one->isSelected());
+  EXPECT_TRUE(two->isSelected());
+  EXPECT_EQ(w.notes, (std::vector<std::string>{"selectchanged:optOne", "selectchanged:optTwo", "click:optTwo"}));
+  ui.click(check);
+  ui.click(check);
+  EXPECT_FALSE(check->isSelected());
+  EXPECT_TRUE(two->isSelected()) << "a check box is in no group";
+
+  // A disabled button sends nothing.
+  w.notes.clear();
+  w.findControl("btnB")->setEnabled(false);
+  ui.click(w, "btnB");
+  EXPECT_TRUE(w.notes.empty());
+}
+
+TEST_F(WindowTest, ListSelectionNotifiesNewAndPreviousIndex) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* list = w.bindControl<CListUI>("listMode");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getCurSel(), -1);
+  EXPECT_TRUE(ui.selectItem(list, 2));
+  EXPECT_EQ(w.last.type, "itemselect");
+  EXPECT_EQ(w.last.wParam, 2u);
+  EXPECT_EQ(w.last.lParam, -1);
+  EXPECT_TRUE(ui.selectItem(list, 0));
+  EXPECT_EQ(w.last.wParam, 0u);
+  EXPECT_EQ(w.last.lParam, 2);
+  w.notes.clear();
+  EXPECT_TRUE(ui.selectItem(list, 0)) << "selecting the selected item";
+  EXPECT_FALSE(ui.selectItem(list, -1));
+  EXPECT_FALSE(ui.selectItem(list, 7));
+  EXPECT_TRUE(w.notes.empty()) << "reselecting or clearing sends nothing";
+  EXPECT_EQ(list->getCurSel(), -1);
+
+  // A click on an item selects it; a double click activates it.
+  ui.click(list->getItemAt(1));
+  EXPECT_EQ(list->getCurSel(), 1);
+  ui.doubleClick(list->getItemAt(1));
+  EXPECT_EQ(w.notes.back(), "itemactivate:");
+  EXPECT_EQ(w.last.sender, list->getItemAt(1));
+
+  // Removing items keeps the selection on the same item, or clears it.
+  list->removeAt(0);
+  EXPECT_EQ(list->getCurSel(), 0);
+  list->removeAt(0);
+  EXPECT_EQ(list->getCurSel(), -1);
+}
+
+TEST_F(WindowTest, ComboShowsItsSelectionAndReportsChanges) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* combo = w.bindControl<CComboUI>("comboKind");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->getCurSel(), 1);
+  EXPECT_EQ(combo->getText(), "Square");
+  EXPECT_TRUE(combo->selectItem(0));
+  EXPECT_EQ(w.last.type, "itemselect");
+  EXPECT_EQ(w.last.wParam, 0u);
+  EXPECT_EQ(w.last.lParam, 1);
+  EXPECT_EQ(combo->getText(), "Circle");
+}
+
+TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  ui.type(w, "editName", "ab");
+  ui.click(w, "btnB");
+  std::vector<std::string> want{"textchanged:editName", "textchanged:editName", "killfocus:editName", "click:btnB"};
+  EXPECT_EQ(w.notes, want);
+}
+
+TEST_F(WindowTest, AHandlerMayRemoveTheControlThatNotified) {
+  struct Remover : RecordingWindow {
+    void notify(TNotifyUI& msg) override {
+      if (msg.type == "click" && msg.sender->getName() == "btnB") {
+        auto* row = as<CContainerUI>(msg.sender->getParent());
+        row->remove(msg.sender);
+      }
+    }
+  } w;
+  ASSERT_TRUE(w.create(nullptr));
+  ui.click(w, "btnB");
+  EXPECT_EQ(w.findControl("btnB"), nullptr);
+  ui.hover(w.findControl("btnA"));
+}
+
+TEST_F(WindowTest, PostedMessagesArriveInOrderFromAnyThread) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  WindowId id = w.getId();
+  std::thread t([id] {
+    for (int i = 0; i < 50; ++i) postMessage(id, WM_USER + 1, static_cast<std::uintptr_t>(i), -i);
+  });
+  t.join();
+  ASSERT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 1) == 50; }));
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(w.messages[static_cast<std::size_t>(i)].wParam, static_cast<std::uintptr_t>(i));
+    EXPECT_EQ(w.messages[static_cast<std::size_t>(i)].lParam, -i);
+  }
+}
+
+TEST_F(WindowTest, MessagesToAClosedWindowAreDropped) {
+  auto w = std::make_unique<RecordingWindow>();
+  ASSERT_TRUE(w->create(nullptr));
+  WindowId id = w->getId();
+  EXPECT_EQ(findWindow(id), w.get());
+  postMessage(id, WM_USER + 2);
+  w->close(1);
+  postMessage(id, WM_USER + 3);
+  ui.processEvents();
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(findWindow(id), nullptr);
+  EXPECT_EQ(w->count(WM_USER + 2), 1u) << "posted before the close request";
+  EXPECT_EQ(w->count(WM_USER + 3), 0u);
+  w.reset();
+  // The window object is gone too: still dropped, nothing touched.
+  postMessage(id, WM_USER + 4);
+  postMessage(kNoWindow, WM_USER + 4);
+  ui.processEvents();
+}
+
+TEST_F(WindowTest, WindowTimersTickUntilKilled) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  EXPECT_FALSE(w.fireTimer(3)) << "no such timer";
+  ASSERT_TRUE(w.setTimer(3, 1));
+  ASSERT_TRUE(ui.waitFor([&] { return w.count(WM_TIMER) >= 2; }));
+  EXPECT_EQ(w.messages.back().wParam, 3u);
+  EXPECT_TRUE(w.killTimer(3));
+  std::size_t n = w.count(WM_TIMER);
+  ui.waitFor([] { return false; }, 20);
+  EXPECT_EQ(w.count(WM_TIMER), n);
+  EXPECT_FALSE(w.hasTimer(3));
+  // Timers end with the window.
+  w.setTimer(4, 1000);
+  w.close(1);
+  ui.processEvents();
+  EXPECT_FALSE(w.hasTimer(4));
+}
+
+class TickingControl : public CControlUI {
+ public:
+  void doEvent(TEventUI& e) override {
+    if (e.type == EventType::Timer) {
+      ids.push_back(static_cast<unsigned>(e.wParam));
+      if (ids.size() == 3) killTimer(10);
+      return;
+    }
+    CControlUI::doEvent(e);
+  }
+  std::vector<unsigned> ids;
+};
+
+TEST_F(WindowTest, ControlTimersReachTheControl) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* root = w.bindControl<CContainerUI>("root");
+  auto* c = new TickingControl();
+  root->add(c);
+  CPaintManagerUI& pm = w.getPaintManager();
+  ASSERT_TRUE(c->setTimer(10, 50));
+  EXPECT_TRUE(pm.hasTimer(c, 10));
+  EXPECT_TRUE(pm.fireTimer(c, 10));
+  EXPECT_TRUE(pm.fireTimer(c, 10));
+  EXPECT_TRUE(pm.fireTimer(c, 10));
+  EXPECT_FALSE(pm.hasTimer(c, 10)) << "the control stopped it on its third tick";
+  EXPECT_EQ(c->ids, (std::vector<unsigned>{10, 10, 10}));
+  c->setTimer(11, 1);
+  root->remove(c);
+  EXPECT_FALSE(pm.hasTimer(c, 11)) << "a destroyed control's timers stop";
+}
+
+TEST_F(WindowTest, BindingAMissingOrWrongControlIsALayoutError) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  EXPECT_EQ(w.findControl<CButtonUI>("nothere"), nullptr);
+  EXPECT_EQ(w.findControl<CButtonUI>("lblTitle"), nullptr);
+  EXPECT_THROW(w.bindControl<CButtonUI>("nothere"), LayoutError);
+  try {
+    w.bindControl<CButtonUI>("lblTitle");
+    FAIL();
+  } catch (const LayoutError& e) {
+    EXPECT_NE(std::string(e.what()).find("test_dlg.xml"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("lblTitle"), std::string::npos);
+  }
+}
+
+TEST_F(WindowTest, CaptionDoubleClickOnlyReachesTheFilter) {
+  struct Filter : RecordingWindow {
+    std::intptr_t messageHandler(std::uint32_t m, std::uintptr_t, std::intptr_t, bool& handled) override {
+      if (m == WM_NCLBUTTONDBLCLK) {
+        ++seen;
+        handled = true;
+      }
+      return 0;
+    }
+    int seen = 0;
+  } w;
+  ASSERT_TRUE(w.create(nullptr));
+  TRect before = w.getWindowRect();
+  QWidget* host = w.getPaintManager().host();
+  QPointF at(100, 10);  // the caption band, over no control that takes clicks
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, host->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(host, &dbl);
+  EXPECT_EQ(w.seen, 1);
+  EXPECT_EQ(w.getWindowRect(), before);
+  EXPECT_FALSE(host->isMaximized());
+}
+
+}  // namespace
+}  // namespace tk
