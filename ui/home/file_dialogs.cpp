@@ -1,0 +1,95 @@
+#include "ui/home/file_dialogs.h"
+
+#include <utility>
+
+#include "files/file_io.h"
+#include "ui/common/message_box.h"
+
+namespace korvex::ui {
+
+tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName) {
+  tk::FileDialogRequest request;
+  request.title = std::move(title);
+  const std::string filter(files::filterText(kind));
+  request.filters.push_back(tk::FileFilter{filter, {std::string(files::filterPattern(kind))}});
+  request.initialFolder = files::executableFolder();
+  request.defaultName = std::move(defaultName);
+  request.defaultExtension = filter.substr(0, 3);
+  return request;
+}
+
+std::optional<std::string> askOpenExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
+                                               const std::string& title) {
+  tk::FileDialogRequest request = exchangeFileRequest(kind, title);
+  request.confirmOverwrite = false;
+  return tk::getOpenFileName(&owner, request);
+}
+
+std::optional<std::string> askSaveExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
+                                               const std::string& title, const std::string& defaultName) {
+  tk::FileDialogRequest request = exchangeFileRequest(kind, title, defaultName);
+  request.confirmOverwrite = true;
+  return tk::getSaveFileName(&owner, request);
+}
+
+namespace {
+
+// Shows what an outcome says; for the occupied-key question returns whether
+// the user answered Yes.
+bool present(tk::WindowImplBase& owner, const files::ImportOutcome& out) {
+  using Kind = files::ImportOutcome::Kind;
+  if (out.kind == Kind::Message) {
+    showMessageBox(out.title, &owner, out.text, out.style);
+  } else if (out.kind == Kind::AskOccupiedKey) {
+    return showMessageBox(out.title, &owner, out.text, files::kStyleYesNo) == tk::IDYES;
+  }
+  return false;
+}
+
+template <class Import>
+files::ImportOutcome runImport(tk::WindowImplBase& owner, files::FileKind kind, const char* title, Import import) {
+  const std::optional<std::string> path = askOpenExchangeFile(owner, kind, title);
+  if (!path) return files::ImportOutcome{};
+  files::ImportOutcome out = import(*path, false);
+  if (out.kind == files::ImportOutcome::Kind::AskOccupiedKey) {
+    if (!present(owner, out)) return files::ImportOutcome{};
+    // The file is read and checked again as a whole, so what is added is
+    // exactly what passed every check.
+    out = import(*path, true);
+  }
+  present(owner, out);
+  return out;
+}
+
+}  // namespace
+
+files::ImportOutcome runConfigImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib) {
+  return runImport(owner, files::FileKind::Config, files::kTitleImportConfig,
+                   [&](const std::string& path, bool confirmed) {
+                     return files::importConfigFile(lib, path, confirmed);
+                   });
+}
+
+files::ImportOutcome runMacroImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib, int currentIndex) {
+  return runImport(owner, files::FileKind::Macro, files::kTitleImportMacro,
+                   [&](const std::string& path, bool confirmed) {
+                     return files::importMacroFile(lib, currentIndex, path, confirmed);
+                   });
+}
+
+files::ImportOutcome runCurveImport(tk::WindowImplBase& owner) {
+  return runImport(owner, files::FileKind::Curve, files::kTitleImportCurve,
+                   [](const std::string& path, bool) { return files::importCurveFile(path); });
+}
+
+files::IoResult runExport(tk::WindowImplBase& owner, const files::ExportPlan& plan) {
+  const std::optional<std::string> path = askSaveExchangeFile(owner, plan.kind, plan.title, plan.defaultFileName);
+  files::IoResult written{files::kWriteCancelled, 0};
+  if (path) written = files::writeExport(plan, *path);
+  if (const auto message = files::exportMessage(plan, written)) {
+    showMessageBox(message->title, &owner, message->text, message->style);
+  }
+  return written;
+}
+
+}  // namespace korvex::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The open and save dialogs of the exchange files (.kxc, .kxm, .kxl) and the
+// import and export runs that put them together with the checks in files/
+// and show their messages. Configurations use them from the Home page; the
+// macro manager and the curve editor use the same functions.
+
+#include <optional>
+#include <string>
+
+#include "files/exchange.h"
+#include "files/file_formats.h"
+#include "model/config_library.h"
+#include "toolkit/services.h"
+#include "toolkit/window.h"
+
+namespace korvex::ui {
+
+// The dialog request of a file kind: the filter "kxc(*.kxc)" / "*.kxc" (and
+// so on), the default extension (the first three characters of the filter
+// text), the program's folder as the initial folder, and the proposed name.
+tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName = {});
+
+// The chosen path, or nothing when the user cancelled. The open dialog
+// offers existing files only; the save dialog asks before replacing one.
+std::optional<std::string> askOpenExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
+                                               const std::string& title);
+std::optional<std::string> askSaveExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
+                                               const std::string& title, const std::string& defaultName);
+
+// Runs a whole import: the open dialog, the checks, the occupied-key
+// question (Yes goes on, any other answer ends the import) and the messages,
+// all owned by `owner`. The result is Accepted when a record was added (or,
+// for a curve, the points are ready); every other kind means nothing changed
+// and whatever was to be said has been shown.
+files::ImportOutcome runConfigImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib);
+files::ImportOutcome runMacroImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib, int currentIndex);
+files::ImportOutcome runCurveImport(tk::WindowImplBase& owner);
+
+// Runs an export of a planned file: the save dialog with the proposed name,
+// the write, and the message for the result (none for a cancel, none for
+// curves). Returns the write's result (kWriteCancelled for a cancel).
+files::IoResult runExport(tk::WindowImplBase& owner, const files::ExportPlan& plan);
+
+}  // namespace korvex::ui

@@ -1,0 +1,472 @@
+// The Home page in a main window built offscreen, driven by control name,
+// with the emulated adapter behind the worker.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "files/exchange.h"
+#include "files/file_formats.h"
+#include "files/file_io.h"
+#include "model/key_codes.h"
+#include "model/text_codec.h"
+#include "toolkit/edit.h"
+#include "ui/common/list_ctrl.h"
+#include "ui/home/home_test_support.h"
+
+namespace korvex::ui {
+namespace {
+
+using namespace korvex::ui::testing;
+using model::HostConsole;
+namespace fs = std::filesystem;
+
+class HomeUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = homeTestSkinFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(ui.useSkinFolder(folder));
+    work = fs::temp_directory_path() / ("korvex_home_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(work);
+    emulator = std::make_shared<sim::AdapterEmulator>();
+    link.setTransportFactory(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+    link.setDevicePath("emulated");
+    data = std::make_shared<ManagerData>(work.string());
+    auto owned = std::make_unique<HomePage>(data);
+    page = owned.get();
+    wnd = std::make_unique<TestMainWnd>(link);
+    wnd->addPage(std::move(owned));
+    ASSERT_TRUE(wnd->create(nullptr));
+    page->goHome();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(ui.unexpectedDialogs().empty());
+    EXPECT_EQ(ui.unansweredDialogs(), 0u);
+    wnd.reset();
+    fs::remove_all(work);
+  }
+
+  model::ConfigLibrary& lib() { return data->library; }
+  CListCtrlUI* list() { return wnd->findControl<CListCtrlUI>("listConfigs"); }
+  int items() { return list()->getCount(); }
+  std::string itemText(int i, const char* part) {
+    tk::CControlUI* c = list()->getItemAt(i)->findSubControl(part);
+    return c != nullptr ? c->getText() : std::string();
+  }
+  void select(int i) { ASSERT_TRUE(ui.selectItem(list(), i)); }
+  tk::CButtonUI* save() { return wnd->findControl<tk::CButtonUI>("btnSave"); }
+
+  // Catalogue index of `gameId` in the current console's list.
+  int catalogueIndex(std::uint8_t gameId) {
+    const model::Catalogue& cat = data->catalogue;
+    for (int i = 0; i < cat.catalogueCount(lib().currentConsole()); ++i) {
+      if (cat.catalogueRecord(lib().currentConsole(), i)->gameId == gameId) return i;
+    }
+    return -1;
+  }
+  // A record made as the New dialog makes it, without the dialog.
+  void addRecord(HostConsole console, const std::string& name, int catalogue = 0) {
+    const HostConsole before = lib().currentConsole();
+    lib().setCurrentConsole(console);
+    ASSERT_EQ(lib().newConfig(*data->catalogue.catalogueRecord(console, catalogue), name),
+              model::AddConfigResult::Added);
+    lib().setCurrentConsole(before);
+  }
+  void refresh() { page->showConsole(lib().block().currentConsole); }
+
+  tk::testing::UiDriver ui;
+  fs::path work;
+  std::shared_ptr<sim::AdapterEmulator> emulator;
+  device::DeviceLink link;
+  std::shared_ptr<ManagerData> data;
+  HomePage* page = nullptr;
+  std::unique_ptr<TestMainWnd> wnd;
+};
+
+TEST_F(HomeUi, GoHomeShowsThePageWithItsTitleAndBackground) {
+  EXPECT_EQ(wnd->currentPage(), app::page_index::kHome);
+  EXPECT_EQ(controlText(*wnd, "btnTitle"), "Home");
+  EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), "maim_wnd_background.png");
+  EXPECT_EQ(wnd->findControl("imgHost")->getBkImage(), "host_ps4.png");
+  // At construction the indicator keeps the layout's state.
+  EXPECT_EQ(save()->getText(), "Save");
+  EXPECT_TRUE(save()->isEnabled());
+}
+
+TEST_F(HomeUi, NewThroughTheGameDialogAddsTheRecordAndShowsAHintOnlyForAGameWithOne) {
+  struct Case {
+    std::uint8_t gameId;
+    bool hasHint;
+  };
+  for (const Case c : {Case{53, true}, Case{9, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.gameId));
+    const int index = catalogueIndex(c.gameId);
+    ASSERT_GE(index, 0);
+    ui.expectDialog("PlaySelectDlg", [&](tk::WindowImplBase& w) {
+      ui.selectItem(w, "listctrl", index);
+      ui.click(w, "btnOk");
+    });
+    BoxSeen hint;
+    if (c.hasHint) answerBox(ui, hint, tk::IDOK, "PromptDlg");
+    ui.click(*wnd, "btnNew");
+    ui.processEvents();
+
+    const std::string name(data->catalogue.presetDisplayName(c.gameId));
+    ASSERT_GE(items(), 1);
+    EXPECT_EQ(itemText(items() - 1, "filename"), name);
+    EXPECT_EQ(page->dirtyMask(), 0x05);
+    if (c.hasHint) {
+      EXPECT_EQ(hint.text, std::string(files::kHintIntro) + std::string(data->catalogue.presetHint(c.gameId)));
+    }
+  }
+  EXPECT_EQ(lib().count(), 2);
+  EXPECT_EQ(save()->getText(), "Save *");
+  EXPECT_EQ(save()->getTextColor(), 0xFFFF0000u);
+  EXPECT_TRUE(save()->isEnabled());
+}
+
+TEST_F(HomeUi, EscapeFromTheGameDialogChangesNothing) {
+  ui.expectDialog("PlaySelectDlg", [&](tk::WindowImplBase& w) { ui.pressKey(w, tk::VK_ESCAPE); });
+  ui.click(*wnd, "btnNew");
+  ui.processEvents();
+  EXPECT_EQ(lib().count(), 0);
+  EXPECT_EQ(page->dirtyMask(), 0);
+}
+
+TEST_F(HomeUi, NewAndCopyRefuseAtSixteenRecordsOnEveryConsole) {
+  for (int i = 0; i < model::kMaxConfigs; ++i) {
+    addRecord(static_cast<HostConsole>(i % model::kConsoleCount), "Game " + std::to_string(i));
+  }
+  for (int console = 0; console < model::kConsoleCount; ++console) {
+    SCOPED_TRACE(console);
+    lib().setCurrentConsole(static_cast<HostConsole>(console));
+    refresh();
+    for (const char* button : {"btnNew", "btnCopy"}) {
+      if (std::string(button) == "btnCopy") select(0);
+      BoxSeen box;
+      answerBox(ui, box, tk::IDOK);
+      ui.click(*wnd, button);
+      EXPECT_EQ(box.title, "Warning");
+      EXPECT_EQ(box.text, "\nConfigurations can not exceed 16.");
+    }
+  }
+  EXPECT_EQ(lib().count(), model::kMaxConfigs);
+  EXPECT_EQ(page->dirtyMask(), 0);
+}
+
+TEST_F(HomeUi, CopyTakesTheFirstFreeNumberAndNeverTheStartupMarkOrTheSourceKeyAndColour) {
+  addRecord(HostConsole::PS4, "Race");
+  ASSERT_TRUE(lib().setStartup("Race"));
+  addRecord(HostConsole::PS4, "copy(1)Race");
+  refresh();
+  select(0);
+  ui.click(*wnd, "btnCopy");
+  ASSERT_EQ(items(), 3);
+  EXPECT_EQ(itemText(2, "filename"), "copy(2)Race");
+  EXPECT_EQ(itemText(2, "startup"), "");
+  EXPECT_EQ(page->dirtyMask(), 0x05);
+
+  const model::GameConfig& source = lib().config(0);
+  const model::GameConfig& copy = lib().config(2);
+  EXPECT_FALSE(copy.startup());
+  for (int other : {0, 1}) {
+    EXPECT_NE(copy.switchKey, lib().config(other).switchKey);
+    EXPECT_NE(copy.color.get(), lib().config(other).color.get());
+  }
+  EXPECT_EQ(std::memcmp(copy.keyMap, source.keyMap, sizeof copy.keyMap), 0);
+  EXPECT_EQ(std::memcmp(lib().engineSlot(2), lib().engineSlot(0), model::kEngineSlotSize), 0);
+}
+
+TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
+  struct Case {
+    bool withMacro;
+    std::uint8_t mask;
+  };
+  for (const Case c : {Case{false, 0x05}, Case{true, 0x07}}) {
+    SCOPED_TRACE(c.withMacro);
+    addRecord(HostConsole::PS4, "Doomed");
+    addRecord(HostConsole::PS4, "Kept");
+    if (c.withMacro) {
+      ASSERT_EQ(lib().macros().newMacro(*lib().findConfig("Doomed", HostConsole::PS4)), model::NewMacroResult::Added);
+    }
+    page->clearDirty();
+    refresh();
+    select(0);
+
+    BoxSeen box;
+    answerBox(ui, box, tk::IDNO);
+    ui.click(*wnd, "btnDelete");
+    EXPECT_EQ(box.text, "This configuration will be deleted from Manager.\n Are your sure?");
+    EXPECT_EQ(lib().count(), 2);
+    EXPECT_EQ(page->dirtyMask(), 0);
+
+    answerBox(ui, box, tk::IDYES);
+    ui.click(*wnd, "btnDelete");
+    EXPECT_EQ(page->dirtyMask(), c.mask);
+    ASSERT_EQ(items(), 1);
+    EXPECT_EQ(itemText(0, "filename"), "Kept");
+    EXPECT_EQ(lib().count(), 1);
+    EXPECT_EQ(lib().macros().count(), 0);
+    lib().deleteConfig("Kept");
+  }
+}
+
+TEST_F(HomeUi, ActionsOnTheSelectionDoNothingWithoutOne) {
+  addRecord(HostConsole::PS4, "Alone");
+  refresh();
+  for (const char* button : {"btnDelete", "btnCopy", "btnExportConfig", "btnStartUp", "btnEdit"}) {
+    ui.click(*wnd, button);
+  }
+  EXPECT_EQ(lib().count(), 1);
+  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_TRUE(ui.seenDialogs().empty());
+}
+
+TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
+  addRecord(HostConsole::PS4, "First");
+  addRecord(HostConsole::PS4, "Second");
+  refresh();
+  select(1);
+  ui.click(*wnd, "btnStartUp");
+  EXPECT_EQ(itemText(0, "startup"), "");
+  EXPECT_EQ(itemText(1, "startup"), "Startup");
+  EXPECT_EQ(page->dirtyMask(), 0x01);
+
+  page->clearDirty();
+  select(1);
+  ui.click(*wnd, "btnStartUp");  // already the start-up one: no change
+  EXPECT_EQ(page->dirtyMask(), 0);
+}
+
+TEST_F(HomeUi, TheConsoleSwitchGoesRoundTheFiveConsolesAndListsOnlyEach) {
+  addRecord(HostConsole::PS4, "On PS4");
+  addRecord(HostConsole::Switch, "On Switch A");
+  addRecord(HostConsole::Switch, "On Switch B");
+  refresh();
+  struct Step {
+    const char* picture;
+    int items;
+    bool ps4Only;
+    bool switchOnly;
+  };
+  const Step steps[] = {{"host_xboxone.png", 0, false, false}, {"host_ps3.png", 0, false, false},
+                        {"host_xbox360.png", 0, false, false}, {"host_switch.png", 2, false, true},
+                        {"host_ps4.png", 1, true, false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.picture);
+    ui.click(*wnd, "btnHostSwith");
+    EXPECT_EQ(wnd->findControl("imgHost")->getBkImage(), s.picture);
+    EXPECT_EQ(items(), s.items);
+    EXPECT_EQ(wnd->findControl("layPs4Only")->isVisible(), s.ps4Only);
+    EXPECT_EQ(wnd->findControl("laySwitchOnly")->isVisible(), s.switchOnly);
+  }
+  EXPECT_EQ(lib().currentConsole(), HostConsole::PS4);
+  EXPECT_EQ(page->dirtyMask(), 0);
+}
+
+TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
+  addRecord(HostConsole::PS4, "Only");
+  page->markDirty(0x05);
+  refresh();
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnSave");
+
+  EXPECT_EQ(box.title, "Save Configuration ");
+  EXPECT_EQ(box.text, "\nSave successfully!");
+  EXPECT_EQ(wnd->lastProgressMode, 1);
+  EXPECT_TRUE(lib().config(0).startup());
+  EXPECT_EQ(itemText(0, "startup"), "Startup");
+  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(save()->getText(), "Save");
+  EXPECT_EQ(save()->getTextColor(), 0xFF000000u);
+  EXPECT_FALSE(save()->isEnabled());
+
+  const auto* block = reinterpret_cast<const std::uint8_t*>(&lib().block());
+  const auto config = emulator->readFlash(model::kConfigBlockAddress, model::kConfigBlockSize);
+  EXPECT_TRUE(std::equal(config.begin(), config.end(), block));
+  const auto* engine = reinterpret_cast<const std::uint8_t*>(&lib().engineBlock());
+  const auto flashed = emulator->readFlash(model::kEngineBlockAddress, model::kEngineBlockSize);
+  EXPECT_TRUE(std::equal(flashed.begin(), flashed.end(), engine));
+}
+
+TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
+  for (int records : {0, 2}) {
+    SCOPED_TRACE(records);
+    for (int i = 0; i < records; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
+    page->markDirty(0x05);
+    refresh();
+    BoxSeen box;
+    answerBox(ui, box, tk::IDOK);
+    ui.click(*wnd, "btnSave");
+    EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.text, "There must be a start up configuration.");
+    EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
+    EXPECT_EQ(page->dirtyMask(), 0x05);
+    for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
+  }
+}
+
+TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
+  addRecord(HostConsole::PS4, "Only");
+  page->markDirty(0x07);
+  emulator->addFault(sim::Fault{sim::FaultKind::Silence, device::command::kWriteFlash});
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(*wnd, "btnSave");
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrors > 0; }));
+  EXPECT_EQ(wnd->usbErrors, 1);
+  EXPECT_FALSE(link.lastError().empty());
+  EXPECT_EQ(page->dirtyMask(), 0x07);
+  EXPECT_EQ(save()->getText(), "Save *");
+  EXPECT_TRUE(save()->isEnabled());
+}
+
+// ---- configuration files ------------------------------------------------------
+
+class HomeFiles : public HomeUi {
+ protected:
+  // A .kxc of a PS4 record, as the export writes it.
+  std::vector<std::uint8_t> exported(const std::string& name) {
+    addRecord(HostConsole::PS4, name);
+    const auto image = files::buildConfigFile(*lib().findConfig(model::toRecordText(name), HostConsole::PS4));
+    lib().deleteConfig(model::toRecordText(name));
+    return {image.begin(), image.end()};
+  }
+  std::string write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (work / file).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  static void resign(std::vector<std::uint8_t>& image) {
+    std::fill_n(image.begin() + files::kConfigDigestOffset, 16, 0);
+    const files::Digest d = files::md5(image);
+    std::copy(d.begin(), d.end(), image.begin() + files::kConfigDigestOffset);
+  }
+};
+
+TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
+  addRecord(HostConsole::PS4, "Call of Duty: Ghosts");
+  refresh();
+  select(0);
+  const std::string path = (work / "out.kxc").string();
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnExportConfig");
+  ASSERT_EQ(ui.fileRequests().size(), 1u);
+  const tk::FileDialogRequest& req = ui.fileRequests()[0];
+  EXPECT_EQ(req.title, "Export Configuration");
+  EXPECT_EQ(req.defaultName, "Call of Duty  Ghosts(PS4)");
+  EXPECT_EQ(req.defaultExtension, "kxc");
+  ASSERT_EQ(req.filters.size(), 1u);
+  EXPECT_EQ(req.filters[0].description, "kxc(*.kxc)");
+  EXPECT_EQ(req.filters[0].patterns, std::vector<std::string>{"*.kxc"});
+  EXPECT_EQ(req.initialFolder, files::executableFolder());
+  EXPECT_TRUE(req.confirmOverwrite);
+  EXPECT_EQ(box.title, "Export Configuration");
+  EXPECT_EQ(box.text, "\nExport successfully!!");
+  EXPECT_EQ(fs::file_size(path), files::kConfigFileSize);
+
+  lib().deleteConfig("Call of Duty: Ghosts");
+  refresh();
+  page->clearDirty();
+  ui.answerOpenFile(path);
+  ui.click(*wnd, "btnImportConfig");
+  ASSERT_EQ(items(), 1);
+  EXPECT_EQ(itemText(0, "filename"), "Call of Duty: Ghosts");
+  EXPECT_EQ(page->dirtyMask(), 0x05);
+  EXPECT_EQ(ui.fileRequests().back().title, "Import Configuration");
+}
+
+TEST_F(HomeFiles, ImportRefusalsShowTheirMessageAndChangeNothing) {
+  std::vector<std::uint8_t> good = exported("Imported");
+  std::vector<std::uint8_t> shortFile(good.begin(), good.end() - 1);
+  std::vector<std::uint8_t> longFile = good;
+  longFile.push_back(0);
+  std::vector<std::uint8_t> tampered = good;
+  tampered[0] ^= 1;  // the manager version bytes are covered by the digest too
+  std::vector<std::uint8_t> newer = good;
+  newer[files::kConfigFormatVersionOffset + 2] = 1;  // 2.0.1
+  resign(newer);
+  std::vector<std::uint8_t> otherConsole = good;
+  {
+    model::GameConfig rec = files::configOf(std::span<const std::uint8_t, files::kConfigFileSize>(otherConsole.data(), files::kConfigFileSize));
+    rec.setConsole(HostConsole::XboxOne);
+    std::memcpy(otherConsole.data() + files::kConfigRecordOffset, &rec, sizeof rec);
+    resign(otherConsole);
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"863 bytes", shortFile, "\nFailed to import file!\r\n[Error:  Incompatible version]"},
+      {"865 bytes", longFile, "\nFailed to import file!\r\n[Error:  Incompatible version]"},
+      {"a changed byte", tampered, "\nFailed to verify file!"},
+      {"another console", otherConsole, "\nWrong console!"},
+      {"version 2.0.1", newer, "Failed to import!\r\n\r\nTry a higher version of Korvex Manager!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.answerOpenFile(write("in.kxc", c.bytes));
+    BoxSeen box;
+    answerBox(ui, box, tk::IDOK);
+    ui.click(*wnd, "btnImportConfig");
+    EXPECT_EQ(box.title, "Import Configuration");
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(lib().count(), 0);
+  }
+
+  // The same name already on the console.
+  addRecord(HostConsole::PS4, "Imported");
+  ui.answerOpenFile(write("in.kxc", good));
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnImportConfig");
+  EXPECT_EQ(box.text, "\nA game with the same name is already in list.");
+  EXPECT_EQ(lib().count(), 1);
+
+  // A cancelled dialog and a file that cannot be opened.
+  ui.answerOpenFile(std::nullopt);
+  ui.click(*wnd, "btnImportConfig");
+  ui.answerOpenFile((work / "missing.kxc").string());
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnImportConfig");
+  EXPECT_EQ(box.text.rfind("\nFailed to import file!\n[Error Code:-1,", 0), 0u) << box.text;
+  EXPECT_EQ(lib().count(), 1);
+  EXPECT_EQ(page->dirtyMask(), 0);
+}
+
+TEST_F(HomeFiles, AnOccupiedKeyIsAskedAboutAndNoEndsTheImport) {
+  std::vector<std::uint8_t> image = exported("Clash");
+  addRecord(HostConsole::PS4, "Holder");
+  // Make the file's first mapped key the holder's switch key.
+  model::GameConfig rec = files::configOf(std::span<const std::uint8_t, files::kConfigFileSize>(image.data(), files::kConfigFileSize));
+  rec.keyMap[0][0] = lib().config(0).switchKey;
+  if (rec.buttonCount == 0) rec.buttonCount = 1;
+  std::memcpy(image.data() + files::kConfigRecordOffset, &rec, sizeof rec);
+  resign(image);
+  const std::string path = write("clash.kxc", image);
+
+  for (int answer : {tk::IDNO, tk::IDYES}) {
+    SCOPED_TRACE(answer);
+    ui.answerOpenFile(path);
+    BoxSeen box;
+    answerBox(ui, box, answer);
+    ui.click(*wnd, "btnImportConfig");
+    EXPECT_EQ(box.text, "The [" + std::string(model::keyName(lib().config(0).switchKey)) +
+                            "] has been occupied!\r\nAre you sure?");
+  }
+  EXPECT_EQ(lib().count(), 2);
+  EXPECT_EQ(page->dirtyMask(), 0x05);
+}
+
+}  // namespace
+}  // namespace korvex::ui
