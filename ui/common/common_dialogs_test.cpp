@@ -404,6 +404,20 @@ TEST_F(ListCtrl, RendersForInspection) {
         EXPECT_TRUE(ui.renderToPng(w, dir + "/prompt.png"));
         w.close(tk::IDOK);
     });
+    // A macro list long enough to scroll.
+    ListTestWnd macros;
+    ASSERT_TRUE(macros.create(nullptr));
+    auto* macroList = macros.findControl<CListCtrlUI>("list");
+    ASSERT_NE(macroList, nullptr);
+    const char* logos[] = {"macro_logo_keyboard.png", "macro_logo_mouse.png", "macor_logo_controller.png", ""};
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(macroList->addMacroListItem(
+            {"Macro " + std::to_string(i + 1), i % 2 ? "Mouse Left" : "Left Shift", logos[i % 4],
+             i % 3 ? "Press" : "Hold", 0}));
+    ui.processEvents();
+    macroList->setScrollPos({0, 60});
+    EXPECT_TRUE(ui.renderToPng(macros, dir + "/macro_list.png"));
+
     showPrompt("Call of Duty Ghosts", &wnd,
                "\r\nThe following options should be set accordingly!\r\n\r\nAim assist: off\r\nInvert look: off");
 }
