@@ -1,0 +1,115 @@
+#pragma once
+// CMainWnd: the program's one top-level window. It shows the frame pages
+// that report the adapter's state, routes the messages of the adapter link,
+// runs the upgrade road (the warning page, the preparation under the
+// progress dialog, the re-plug, the adapter's own upgrade and its outcome),
+// and hosts the pages of tab pages 4 to 7 through the Page seam.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/page.h"
+#include "device/device_link.h"
+#include "device/usb_worker.h"
+#include "platform/adapter_discovery.h"
+#include "platform/device_watcher.h"
+#include "toolkit/window.h"
+
+namespace tk {
+class CTabLayoutUI;
+class CTextUI;
+class FdWatch;
+}  // namespace tk
+
+namespace korvex::app {
+
+// The fixed sentence of the "USB Error" box; the link's failure text follows.
+inline constexpr const char* kUsbErrorLead = "Please ensure your Korvex is firmly connected to PC.\n\n";
+inline constexpr const char* kUsbErrorTitle = "USB Error";
+
+struct MainWndServices {
+  device::DeviceLink& link;
+  platform::DeviceWatcher& watcher;
+  // The worker's pause between run-state polls; null: real sleeps.
+  device::Sleeper* sleeper = nullptr;
+  // Ends the process at once ("No" on the warning page). Empty: _Exit(0).
+  std::function<void(int code)> exitProcess;
+};
+
+class CMainWnd : public tk::WindowImplBase, public MainFrame {
+ public:
+  explicit CMainWnd(MainWndServices services);
+  ~CMainWnd() override;
+
+  // Pages of tab pages 4 to 7; add them before create().
+  void addPage(std::unique_ptr<Page> page);
+
+  // WindowImplBase.
+  std::string getWindowClassName() const override { return "MainWnd"; }
+  std::string getSkinFile() const override { return skinFile_; }
+  void initWindow() override;
+  std::intptr_t handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void notify(tk::TNotifyUI& msg) override;
+  std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
+                               bool& handled) override;
+  tk::CControlUI* createControl(std::string_view className) override;
+
+  // MainFrame.
+  void selectPage(int index) override;
+  int currentPage() const override;
+  void setResultText(std::string text) override;
+  tk::WindowImplBase& window() override { return *this; }
+  device::DeviceLink& link() override { return link_; }
+  device::UsbWorker& worker() override { return worker_; }
+  int runJobWithProgress(int mode) override;
+  void postUsbError() override;
+
+  // The upgrade's first phase ("Yes" on the warning page): 0 when the
+  // adapter was prepared, 255 when a boot image is missing (nothing written
+  // or shown), 254 when the job failed (the USB error box follows).
+  int prepareUpgrade();
+  // DeviceResult: the verdict's page and text, or the upgrade's second phase.
+  void onDeviceResult(std::uintptr_t verdict, std::intptr_t detail);
+
+  std::string resultText() const;
+  std::uint32_t resultHoldMs() const { return resultHoldMs_; }
+  void setResultHoldMs(std::uint32_t ms) { resultHoldMs_ = ms; }
+
+  platform::AdapterDiscovery& discovery() { return discovery_; }
+
+ private:
+  // The discovery's arrival and hold timers, kept on this window.
+  class WindowTimers final : public platform::TimerService {
+   public:
+    explicit WindowTimers(tk::WindowImplBase& window) : window_(window) {}
+    void setTimer(int id, std::uint32_t ms) override;
+    void killTimer(int id) override;
+
+   private:
+    tk::WindowImplBase& window_;
+  };
+
+  void runSecondPhase();
+  void showUsbError();
+  void buildPageLayouts();
+
+  MainWndServices services_;
+  std::string skinFile_ = "Main_dlg.xml";
+  tk::CTextUI* textResult_ = nullptr;
+  tk::CTabLayoutUI* tabLayout_ = nullptr;
+  std::uint32_t resultHoldMs_ = 0;
+
+  device::DeviceLink& link_;
+  tk::PostingMessageSink sink_;
+  WindowTimers timers_;
+  device::UsbWorker worker_;
+  platform::AdapterDiscovery discovery_;
+  std::unique_ptr<tk::FdWatch> deviceWatch_;
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
+}  // namespace korvex::app

@@ -1,0 +1,366 @@
+// The main window with the emulated adapter behind the real worker: the
+// pages of each verdict, the upgrade road with its two phases and the
+// re-plug, the errors, and the frame's own buttons.
+
+#include "app/main_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/progress_dlg.h"
+#include "device/upgrade.h"
+#include "device/usb_messages.h"
+#include "platform/adapter_identity.h"
+#include "sim/adapter_emulator.h"
+#include "sim/emulator_transport.h"
+#include "skin/skin_data.h"
+#include "toolkit/controls.h"
+#include "toolkit/skin_archive.h"
+#include "toolkit/testing/ui_driver.h"
+
+namespace korvex::app {
+namespace {
+
+namespace fs = std::filesystem;
+using device::DeviceResult;
+using device::UsbResult;
+
+constexpr const char* kAdapter = "virtual:VID_0E3A&PID_B370-42";
+
+class FakeWatcher : public platform::DeviceWatcher {
+ public:
+  std::vector<std::string> enumerate() override { return present; }
+  int fd() const override { return -1; }
+  std::vector<platform::DeviceChange> process() override { return {}; }
+  platform::InstallState installState(const std::string&) override { return platform::InstallState::Ready; }
+  bool owns(const std::string&) const override { return true; }
+
+  std::vector<std::string> present;
+};
+
+class NoSleep : public device::Sleeper {
+ public:
+  void sleepMs(std::uint32_t) override {}
+};
+
+struct Box {
+  std::string title;
+  std::string text;
+};
+
+// What a progress dialog showed when it opened.
+struct ProgressSeen {
+  std::string title;
+  std::string content;
+};
+
+class MainWndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto archive = korvex::skin::archive();
+    ASSERT_TRUE(tk::registerSkinArchive(archive.data(), archive.size()));
+  }
+
+  void TearDown() override {
+    wnd.reset();
+    tk::unregisterSkin();
+  }
+
+  void start(sim::EmulatorSettings settings = {}) {
+    emulator = std::make_shared<sim::AdapterEmulator>(std::move(settings));
+    link = std::make_unique<device::DeviceLink>(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+    wnd = std::make_unique<CMainWnd>(MainWndServices{*link, watcher, &noSleep, [this](int code) { exitCodes.push_back(code); }});
+    ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
+  }
+
+  // The adapter arrives and the arrival timer's tick comes at once.
+  void plugIn() {
+    wnd->discovery().onDeviceChange(kAdapter, platform::DeviceEvent::Arrival);
+    ASSERT_TRUE(wnd->hasTimer(platform::kArrivalTimerId));
+    wnd->fireTimer(platform::kArrivalTimerId);
+  }
+
+  void pullOut() { wnd->discovery().onDeviceChange(kAdapter, platform::DeviceEvent::Removal); }
+
+  bool waitPage(int page) {
+    return ui.waitFor([&] { return wnd->currentPage() == page; }, 5000);
+  }
+
+  // The next message box is read and answered with Ok.
+  void expectBox() {
+    ui.expectDialog("MessageBoxDlg", [this](tk::WindowImplBase& w) {
+      Box box;
+      if (auto* t = w.findControl<tk::CLabelUI>("TitleLabel")) box.title = t->getText();
+      if (auto* c = w.findControl<tk::CTextUI>("ContentText")) box.text = c->getText();
+      boxes.push_back(box);
+      w.close(tk::IDOK);
+    });
+  }
+
+  // The next progress dialog is read and left to the worker.
+  void expectProgress() {
+    ui.expectDialog("ProgressDlg", [this](tk::WindowImplBase& w) {
+      ProgressSeen seen;
+      if (auto* t = w.findControl<tk::CLabelUI>("btnTitle")) seen.title = t->getText();
+      if (auto* c = w.findControl<tk::CTextUI>("ContentText")) seen.content = c->getText();
+      progress.push_back(seen);
+    });
+  }
+
+  tk::testing::UiDriver ui;
+  FakeWatcher watcher;
+  NoSleep noSleep;
+  std::shared_ptr<sim::AdapterEmulator> emulator;
+  std::unique_ptr<device::DeviceLink> link;
+  std::unique_ptr<CMainWnd> wnd;
+  std::vector<int> exitCodes;
+  std::vector<Box> boxes;
+  std::vector<ProgressSeen> progress;
+};
+
+TEST_F(MainWndTest, StartsOnTheNoAdapterPageAndStaysThere) {
+  start();
+  EXPECT_EQ(wnd->currentPage(), 2);
+  ui.processEvents();
+  EXPECT_EQ(wnd->currentPage(), 2);
+  EXPECT_EQ(emulator->requestCount(), 0u);
+}
+
+TEST_F(MainWndTest, AdapterPresentAtStartIsFoundByTheFirstScan) {
+  watcher.present = {"/dev/hidraw0?VID_046D&PID_C52B", kAdapter};
+  start();
+  EXPECT_EQ(link->devicePath(), platform::upperCase(kAdapter));
+  ASSERT_TRUE(wnd->hasTimer(platform::kArrivalTimerId));
+  wnd->fireTimer(platform::kArrivalTimerId);
+  EXPECT_TRUE(waitPage(1));
+}
+
+TEST_F(MainWndTest, EachVerdictShowsItsPageAndText) {
+  struct Case {
+    const char* name;
+    device::Version hardware;
+    device::Version boot;
+    std::uint8_t mode;
+    bool damaged;
+    int page;
+    const char* text;  // nullptr: the layout's text stays
+  } cases[] = {
+      {"needs upgrade", {1, 7, 6}, {1, 9, 9}, 3, false, 1, nullptr},
+      {"work mode 1 also upgrades", {1, 7, 6}, {1, 0, 0}, 1, false, 1, nullptr},
+      {"newer boot loader", {1, 7, 6}, {2, 0, 1}, 3, false, 0, device::kTextUnsupported},
+      {"other hardware", {1, 8, 0}, {1, 0, 0}, 3, false, 0, device::kTextUnsupported},
+      {"work mode 7", {1, 7, 6}, {1, 9, 9}, 7, false, 0, device::kTextWrongWorkMode},
+      {"damaged markers", {1, 7, 6}, {1, 9, 9}, 7, true, 0, device::kTextDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::EmulatorSettings settings;
+    settings.hardware = c.hardware;
+    settings.boot = c.boot;
+    settings.workMode = c.mode;
+    start(settings);
+    if (c.damaged) {
+      // A flash of zeroes: the device-information markers are gone.
+      const fs::path file = fs::path(::testing::TempDir()) / "korvex_zero_flash.bin";
+      std::ofstream(file, std::ios::binary) << std::string(sim::kFlashSize, '\0');
+      std::string error;
+      ASSERT_TRUE(emulator->loadFlash(file.string(), error)) << error;
+    }
+    // The result page comes up with another text first, so the new one is
+    // seen to be set.
+    wnd->setResultText("-");
+    plugIn();
+    ASSERT_TRUE(waitPage(c.page));
+    if (c.text != nullptr) {
+      EXPECT_EQ(wnd->resultText(), c.text);
+    }
+    EXPECT_TRUE(ui.unexpectedDialogs().empty());
+    wnd.reset();
+  }
+}
+
+TEST_F(MainWndTest, UpgradeRoadFromWarningToSuccessAndTheHeldRemoval) {
+  start();
+  plugIn();
+  ASSERT_TRUE(waitPage(1));
+
+  // First phase: the prepare job under "Preparing Korvex for update".
+  expectProgress();
+  ui.click(*wnd, "btnYes");
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].title, "Preparing Korvex for update");
+  EXPECT_EQ(progress[0].content, "Please wait  .  .  .\n Do not unplug your Korvex !");
+  EXPECT_EQ(wnd->currentPage(), 0);
+  EXPECT_EQ(wnd->resultText(), "Unplug Korvex from PC and then plug it back.");
+  EXPECT_TRUE(emulator->awaitingReplug());
+  EXPECT_TRUE(boxes.empty());
+
+  // The re-plug: the adapter now reports boot loader 2.0.0.
+  pullOut();
+  EXPECT_TRUE(waitPage(2));
+  emulator->replug();
+  expectProgress();
+  plugIn();
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->resultText() == device::kTextUpgradeSucceeded; }, 5000));
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[1].title, "Upgrading");
+  EXPECT_EQ(wnd->currentPage(), 0);
+  EXPECT_EQ(wnd->resultHoldMs(), 5000u);
+  EXPECT_TRUE(emulator->upgradeCompleted());
+
+  // The removal after the outcome keeps the page for the hold, without
+  // blocking, then shows the no-adapter page; the hold is used up.
+  pullOut();
+  ui.processEvents();
+  EXPECT_EQ(wnd->currentPage(), 0);
+  EXPECT_EQ(wnd->resultHoldMs(), 0u);
+  ASSERT_TRUE(wnd->hasTimer(platform::kRemovalHoldTimerId));
+  wnd->fireTimer(platform::kRemovalHoldTimerId);
+  EXPECT_TRUE(waitPage(2));
+  EXPECT_TRUE(ui.unexpectedDialogs().empty());
+}
+
+TEST_F(MainWndTest, EachEndOfTheOwnUpgradeShowsItsText) {
+  struct Case {
+    const char* fault;  // nullptr: none
+    std::uint8_t state;
+  } cases[] = {{nullptr, 5}, {"power-fail", 3}, {"verify-fail", 7}, {"stuck", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    sim::EmulatorSettings settings;
+    if (c.fault != nullptr) {
+      std::string error;
+      auto faults = sim::parseFaults(c.fault, error);
+      ASSERT_TRUE(faults) << error;
+      settings.faults = *faults;
+    }
+    start(settings);
+    plugIn();
+    ASSERT_TRUE(waitPage(1));
+    expectProgress();
+    ASSERT_EQ(wnd->prepareUpgrade(), 0);
+    pullOut();
+    emulator->replug();
+    expectProgress();
+    plugIn();
+    ASSERT_TRUE(ui.waitFor([&] { return !wnd->resultText().empty() && wnd->resultText() != device::kTextReplug; }, 5000));
+    EXPECT_EQ(wnd->currentPage(), 0);
+    EXPECT_EQ(wnd->resultText(), device::upgradeOutcomeText(c.state));
+    EXPECT_EQ(wnd->resultHoldMs(), 5000u);
+    EXPECT_EQ(progress.back().title, "Upgrading");
+    EXPECT_EQ(emulator->upgradeCompleted(), c.state == 5);
+    wnd.reset();
+  }
+}
+
+TEST_F(MainWndTest, ResultMessagesOutsideTheTable) {
+  start();
+  wnd->selectPage(4);
+  wnd->setResultText("kept");
+  // A final run state without a text of its own: page 0, empty text.
+  wnd->sendMessage(device::code(UsbResult::DeviceResult), device::code(DeviceResult::UpgradeFinished), 4);
+  EXPECT_EQ(wnd->currentPage(), 0);
+  EXPECT_EQ(wnd->resultText(), "");
+  // An unknown verdict changes nothing.
+  wnd->setResultText("kept");
+  wnd->selectPage(4);
+  wnd->sendMessage(device::code(UsbResult::DeviceResult), 9, 0);
+  EXPECT_EQ(wnd->currentPage(), 4);
+  EXPECT_EQ(wnd->resultText(), "kept");
+  // AdapterRemoved shows page 2 whatever page was up.
+  wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
+  EXPECT_EQ(wnd->currentPage(), 2);
+}
+
+TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
+  sim::EmulatorSettings settings;
+  std::string error;
+  auto faults = sim::parseFaults("bad-data@write+3", error);
+  ASSERT_TRUE(faults) << error;
+  settings.faults = *faults;
+  start(settings);
+  plugIn();
+  ASSERT_TRUE(waitPage(1));
+  expectProgress();
+  expectBox();
+  ui.click(*wnd, "btnYes");
+  ASSERT_TRUE(ui.waitFor([&] { return !boxes.empty(); }, 5000));
+  EXPECT_EQ(boxes[0].title, "USB Error");
+  ASSERT_FALSE(link->lastError().empty());
+  EXPECT_EQ(boxes[0].text, std::string(kUsbErrorLead) + link->lastError());
+  EXPECT_EQ(wnd->currentPage(), 3);
+  EXPECT_FALSE(emulator->awaitingReplug());
+}
+
+TEST_F(MainWndTest, UsbErrorBoxText) {
+  // A read of the device information that cannot open the adapter.
+  start();
+  emulator->remove();
+  expectBox();
+  plugIn();
+  ASSERT_TRUE(ui.waitFor([&] { return !boxes.empty(); }, 5000));
+  EXPECT_EQ(boxes[0].title, "USB Error");
+  EXPECT_EQ(boxes[0].text, "Please ensure your Korvex is firmly connected to PC.\n\nRead Config: OpenDevice(2)");
+  EXPECT_EQ(wnd->currentPage(), 2);
+
+  // No failure text: the sentence and the blank line only.
+  link->setLastError("");
+  expectBox();
+  wnd->sendMessage(device::code(UsbResult::UsbError));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Please ensure your Korvex is firmly connected to PC.\n\n");
+}
+
+TEST_F(MainWndTest, MissingBootImagesLeaveTheBlankPageAndWriteNothing) {
+  // A skin of the layouts alone.
+  const fs::path folder = fs::path(::testing::TempDir()) / "korvex_skin_without_boot";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "xml");
+  for (const auto& entry : fs::directory_iterator(fs::path(KORVEX_SOURCE_DIR) / "xml")) {
+    fs::copy_file(entry.path(), folder / "xml" / entry.path().filename());
+  }
+  tk::unregisterSkin();
+  ASSERT_TRUE(tk::registerSkinFolder(folder.string()));
+  ASSERT_FALSE(tk::readSkinFile(device::kBootImageName));
+
+  start();
+  plugIn();
+  ASSERT_TRUE(waitPage(1));
+  const auto erases = emulator->requestCount(device::command::kEraseFlash);
+  EXPECT_EQ(wnd->prepareUpgrade(), 255);
+  ui.processEvents();
+  EXPECT_EQ(wnd->currentPage(), 3);
+  EXPECT_TRUE(ui.seenDialogs().empty());
+  EXPECT_EQ(emulator->requestCount(device::command::kEraseFlash), erases);
+  EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
+}
+
+TEST_F(MainWndTest, FrameButtons) {
+  start();
+  // "btnHome" leads to the Home page from any page.
+  ui.click(*wnd, "btnHome");
+  EXPECT_EQ(wnd->currentPage(), 4);
+
+  // "No" ends the program at once with 0, the window still open.
+  wnd->selectPage(1);
+  ui.click(*wnd, "btnNo");
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+  EXPECT_FALSE(wnd->isClosed());
+
+  // Escape leaves the main window open; "closebtn" closes it with 1.
+  ui.pressKey(*wnd, tk::VK_ESCAPE);
+  ui.processEvents();
+  EXPECT_FALSE(wnd->isClosed());
+  ui.click(*wnd, "closebtn");
+  EXPECT_TRUE(ui.waitFor([&] { return wnd->isClosed(); }));
+  EXPECT_EQ(wnd->getModalResult(), 1);
+}
+
+}  // namespace
+}  // namespace korvex::app

@@ -1,0 +1,46 @@
+#include "app/manager_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/main_wnd.h"
+#include "device/device_link.h"
+#include "platform/device_watcher.h"
+#include "platform/transport_factory.h"
+#include "skin/skin_data.h"
+#include "toolkit/application.h"
+#include "toolkit/skin_archive.h"
+
+namespace korvex::app {
+
+int runManager(int argc, char** argv) {
+  tk::Application application(argc, argv);
+
+  const auto archive = korvex::skin::archive();
+  if (!tk::registerSkinArchive(archive.data(), archive.size())) {
+    std::fprintf(stderr, "korvex-manager: the program's skin archive cannot be read\n");
+    return 1;
+  }
+
+  std::vector<std::string> problems;
+  std::unique_ptr<platform::DeviceWatcher> watcher = platform::makeSystemWatcher(&problems);
+  for (const std::string& problem : problems) std::fprintf(stderr, "korvex-manager: %s\n", problem.c_str());
+
+  device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>());
+  auto wnd = std::make_unique<CMainWnd>(MainWndServices{link, *watcher, nullptr, {}});
+  for (auto& page : makePages()) wnd->addPage(std::move(page));
+  if (!wnd->create(nullptr, "Korvex Manager")) {
+    std::fprintf(stderr, "korvex-manager: the main window could not be built\n");
+    return 1;
+  }
+  wnd->showModal();
+
+  // The window has closed. The worker may still be inside an adapter
+  // transfer with a time-out of seconds; the end of the process ends it,
+  // so leaving does not wait for it.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace korvex::app

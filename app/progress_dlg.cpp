@@ -1,0 +1,77 @@
+#include "app/progress_dlg.h"
+
+#include "app/my_progress_ui.h"
+#include "device/usb_messages.h"
+#include "toolkit/controls.h"
+
+namespace korvex::app {
+
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* progressTitle(int mode) {
+  switch (mode) {
+    case progress_mode::kSave: return "Save Configuration";
+    case progress_mode::kPrepareUpgrade: return "Preparing Korvex for update";
+    case progress_mode::kUpgrade: return "Upgrading";
+    default: return "";
+  }
+}
+
+void CProgressDlg::initWindow() {
+  title_ = bindControl<tk::CLabelUI>("btnTitle");
+  bar_ = bindControl<CMyProgressUI>("myProgressUSB_Task");
+  content_ = bindControl<tk::CTextUI>("ContentText");
+  const char* title = progressTitle(mode_);
+  if (title_ != nullptr) title_->setText(title);
+  if (content_ != nullptr && *title != '\0') content_->setText(kProgressContent);
+  setTimer(kSilenceTimerId, kSilenceLimitMs);
+}
+
+std::intptr_t CProgressDlg::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
+  using device::UsbResult;
+  if (uMsg == device::code(UsbResult::TaskProgress)) {
+    if (bar_ != nullptr) bar_->setValue(static_cast<int>(wParam > 0x7FFFFFFF ? 0x7FFFFFFF : wParam));
+    // The worker is alive: the silence count starts again.
+    setTimer(kSilenceTimerId, kSilenceLimitMs);
+    if (wParam >= 100) {
+      dismissible_ = true;
+      close(kProgressDone);
+    }
+  } else if (uMsg == device::code(UsbResult::UsbError)) {
+    dismissible_ = true;
+    close(kProgressFailed);
+  } else if (uMsg == tk::WM_TIMER && wParam == kSilenceTimerId) {
+    killTimer(kSilenceTimerId);
+    dismissible_ = true;
+  }
+  return tk::WindowImplBase::handleMessage(uMsg, wParam, lParam);
+}
+
+std::intptr_t CProgressDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
+                                           bool& handled) {
+  const bool dismissRequest = (uMsg == tk::WM_KEYDOWN && wParam == tk::VK_ESCAPE) ||
+                              (uMsg == tk::WM_SYSCOMMAND && wParam == tk::SC_CLOSE);
+  if (dismissRequest && !dismissible_) {
+    handled = true;
+    return 0;
+  }
+  return tk::WindowImplBase::messageHandler(uMsg, wParam, lParam, handled);
+}
+
+tk::CControlUI* CProgressDlg::createControl(std::string_view className) {
+  if (equalsNoCase(className, "MyProgress")) return new CMyProgressUI();
+  return nullptr;
+}
+
+}  // namespace korvex::app
