@@ -20,6 +20,10 @@ endfunction()
 # korvex_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
 # One GoogleTest executable, its cases registered with ctest one by one.
 function(korvex_test name)
+  # The fuzz build runs only the fuzz targets' tests.
+  if(KORVEX_FUZZ)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
