@@ -59,8 +59,11 @@ tk::AttrResult CListCtrlUI::setAttribute(std::string_view name, std::string_view
 }
 
 tk::CControlUI* CListCtrlUI::buildItem(std::string_view layout) {
-    if (builder_.isLoaded()) return builder_.create(nullptr, owner_);
-    return builder_.create(layout, owner_);
+    // A factory may make the list before it knows the window's manager; by
+    // the first add the list sits in the window's tree.
+    tk::CPaintManagerUI* manager = owner_ ? owner_ : getManager();
+    if (builder_.isLoaded()) return builder_.create(nullptr, manager);
+    return builder_.create(layout, manager);
 }
 
 bool CListCtrlUI::addListItem(const ListItemData& data) {
