@@ -326,6 +326,65 @@ TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
   EXPECT_TRUE(save()->isEnabled());
 }
 
+TEST_F(HomeUi, GlobalSettingsKeepChangesOnlyOnOkAndMarkOnlyARealChange) {
+  struct Case {
+    int result;
+    bool change;
+    std::uint8_t mask;
+    std::uint8_t keyAfter;
+  };
+  for (const Case c : {Case{tk::IDOK, true, 0x01, 0x2A}, Case{tk::IDOK, false, 0x00, 0x00},
+                       Case{tk::IDCANCEL, true, 0x00, 0x00}, Case{0, true, 0x00, 0x00}}) {
+    SCOPED_TRACE(c.result);
+    lib().block().globalKeys[0] = 0;
+    page->clearDirty();
+    PageHooks hooks;
+    hooks.runGlobalSettings = [&] {
+      if (c.change) lib().block().globalKeys[0] = 0x2A;
+      return c.result;
+    };
+    page->setHooks(hooks);
+    ui.click(*wnd, "btnSettings");
+    EXPECT_EQ(page->dirtyMask(), c.mask);
+    EXPECT_EQ(lib().block().globalKeys[0], c.keyAfter);
+  }
+}
+
+TEST_F(HomeUi, HomeCommitsTheEditorOnlyWhenAnEditorPageIsShown) {
+  int commits = 0;
+  PageHooks hooks;
+  hooks.commitEditor = [&] { ++commits; };
+  page->setHooks(hooks);
+  for (int shown : {app::page_index::kConfigEditor, app::page_index::kMacroEditor, app::page_index::kNoAdapter}) {
+    wnd->selectPage(shown);
+    ui.click(*wnd, "btnHome");
+    EXPECT_EQ(wnd->currentPage(), app::page_index::kHome);
+  }
+  EXPECT_EQ(commits, 2);
+}
+
+TEST_F(HomeUi, ADeliveredNewsRecordMarksTheMessageButtonWhichOpensTheNews) {
+  const std::string record = files::buildNewsRecord(true, 1, {1, 91, 0}, {26, 12, 30, 4, 0, 0}, "Hello", "", "",
+                                                    "Text of the news.");
+  auto* button = wnd->findControl("btnMessage");
+  EXPECT_FALSE(button->isVisible());
+  const auto r = page->deliverNews({reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+  EXPECT_EQ(r.kind, files::NewsBuffer::Intake::Accepted);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->getUserData(), "New Message");
+  EXPECT_TRUE(fs::exists(work / files::kNewsFileName));
+
+  std::string title;
+  ui.expectDialog("MessageDlg", [&](tk::WindowImplBase& w) {
+    title = controlText(w, "newsTitlelbl");
+    w.close(tk::IDOK);
+  });
+  ui.click(*wnd, "btnMessage");
+  EXPECT_EQ(title, "Hello");
+  EXPECT_EQ(button->getUserData(), "");
+  EXPECT_FALSE(data->news.unread());
+}
+
 // ---- configuration files ------------------------------------------------------
 
 class HomeFiles : public HomeUi {
@@ -466,6 +525,42 @@ TEST_F(HomeFiles, AnOccupiedKeyIsAskedAboutAndNoEndsTheImport) {
   }
   EXPECT_EQ(lib().count(), 2);
   EXPECT_EQ(page->dirtyMask(), 0x05);
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// Renders the page with a few records for a look at it (the PNG lands in
+// the build tree); the check is that the page and its pictures draw.
+TEST_F(HomeUi, RendersWithRecords) {
+  addRecord(HostConsole::PS4, "Rainbow Six: Siege", catalogueIndex(53));
+  addRecord(HostConsole::PS4, "Battlefield 4", catalogueIndex(9));
+  addRecord(HostConsole::PS4, "copy(1)Battlefield 4", catalogueIndex(9));
+  ASSERT_TRUE(lib().setStartup("Battlefield 4"));
+  page->markDirty(0x05);
+  refresh();
+  select(1);
+  fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
+  EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page.png"));
+  page->clearDirty();
+  lib().setCurrentConsole(HostConsole::Switch);
+  refresh();
+  EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page_switch.png"));
+  lib().setCurrentConsole(HostConsole::PS4);
+  ui.expectDialog("PlaySelectDlg", [&](tk::WindowImplBase& w) {
+    ui.selectItem(w, "listctrl", 3);
+    EXPECT_TRUE(ui.renderToPng(w, KORVEX_UI_HOME_RENDER_DIR "/play_select.png"));
+    w.close(tk::IDCANCEL);
+  });
+  ui.click(*wnd, "btnNew");
+  ui.expectDialog("HelpDlg", [&](tk::WindowImplBase& w) {
+    EXPECT_TRUE(ui.renderToPng(w, KORVEX_UI_HOME_RENDER_DIR "/help.png"));
+    w.close(tk::IDOK);
+  });
+  ui.click(*wnd, "btnhelp");
 }
 
 }  // namespace
