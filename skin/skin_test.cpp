@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,54 @@ TEST_F(SkinArchive, HoldsThePicturesAndLayoutsLoadedByName) {
         "xml/macro_manager_listctrl_item.xml",
     };
     for (const char* n : names) EXPECT_TRUE(member(n)) << n << " missing";
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The picture an image attribute names: "x.png" or "file='x.png' ...".
+std::optional<std::string> pictureOf(std::string_view value) {
+    const auto file = value.find("file='");
+    if (file != std::string_view::npos) {
+        const auto start = file + 6;
+        const auto end = value.find('\'', start);
+        if (end == std::string_view::npos) return std::nullopt;
+        return std::string(value.substr(start, end - start));
+    }
+    if (value.size() > 4 && lower(std::string(value.substr(value.size() - 4))) == ".png") return std::string(value);
+    return std::nullopt;
+}
+
+// A misspelt picture name in a layout shows as a blank control at run time;
+// here it fails with the layout and the name.
+TEST_F(SkinArchive, EveryPictureALayoutNamesIsPacked) {
+    std::set<std::string> pictures;
+    std::vector<std::string> layouts;
+    const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::string name = zip_get_name(zip_.get(), static_cast<zip_uint64_t>(i), 0);
+        if (name.starts_with("images/")) pictures.insert(lower(name.substr(7)));
+        if (name.starts_with("xml/")) layouts.push_back(name);
+    }
+    ASSERT_FALSE(layouts.empty());
+    for (const std::string& layout : layouts) {
+        const auto data = member(layout);
+        ASSERT_TRUE(data) << layout;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(data->data(), data->size())) << layout;
+        for (const pugi::xpath_node& node : doc.select_nodes("//*")) {
+            for (const pugi::xml_attribute& attr : node.node().attributes()) {
+                const auto picture = pictureOf(attr.value());
+                if (picture) {
+                    EXPECT_TRUE(pictures.count(lower(*picture)))
+                        << layout << ": <" << node.node().name() << " " << attr.name() << "> names the missing picture "
+                        << *picture;
+                }
+            }
+        }
+    }
 }
 
 #if KORVEX_SKIN_HAS_BOOT
