@@ -1,0 +1,11 @@
+# Runs the packer and passes only when it fails with the expected message.
+execute_process(COMMAND ${TOOL} ${OUT} ${MANIFEST} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the packer accepted ${MANIFEST}")
+endif()
+if(NOT err MATCHES "${MESSAGE}")
+  message(FATAL_ERROR "expected \"${MESSAGE}\", the packer said: ${err}")
+endif()
+if(EXISTS ${OUT})
+  message(FATAL_ERROR "a refused archive was left at ${OUT}")
+endif()
