@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "toolkit/services.h"
+
 #include "toolkit/testing/ui_driver.h"
 #include "toolkit/testing_support.h"
 
@@ -87,6 +93,47 @@ TEST_F(EditTest, MaxCharLimitsTypedText) {
   name->setText("");
   ui.type(name, "abcdefghij");
   EXPECT_EQ(name->getText(), "abcdefgh");
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(EditTest, PastedTextIsFilteredCharacterByCharacter) {
+  setClipboardText("12a34");
+  value->setText("");
+  QWidget* native = value->nativeWidget();
+  ASSERT_NE(native, nullptr);
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString());
+  QApplication::sendEvent(native, &paste);
+  EXPECT_EQ(value->getText(), "123") << "the letter is dropped and 1234 would pass 500";
+}
+
+TEST_F(EditTest, EscapeInAnEditClosesTheDialogWithOne) {
+  ui.expectDialog("TestDlg", [&](WindowImplBase&) {
+    ui.type(name, "x");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(name->nativeWidget(), &esc);
+  });
+  EXPECT_EQ(w.showModal(), 1);
+}
+
+TEST(MultiLineEdit, KeepsLineBreaksAndReportsEdits) {
+  testing::UiDriver ui;
+  test::addLayout("multi_dlg.xml",
+                  "<Window size=\"300,200\"><VerticalLayout>"
+                  "<RichEdit name=\"editNote\" multiline=\"true\" wantreturn=\"true\" height=\"120\"/>"
+                  "</VerticalLayout></Window>");
+  test::RecordingWindow w("multi_dlg.xml", "MultiDlg");
+  ASSERT_TRUE(w.create(nullptr));
+  auto* note = w.bindControl<CRichEditUI>("editNote");
+  note->setText("first\nsecond");
+  EXPECT_EQ(note->getText(), "first\nsecond");
+  EXPECT_TRUE(w.notes.empty());
+  ui.type(note, "!");
+  EXPECT_EQ(w.notes.back(), "textchanged:editNote");
 }
 
 }  // namespace
