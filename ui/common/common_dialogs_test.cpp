@@ -400,6 +400,14 @@ TEST_F(ListCtrl, RendersForInspection) {
         w.close(tk::IDNO);
     });
     showMessageBox("Warning", &wnd, "This key has been occupied!\r\nAre you sure?", MB_YESNOCANCEL);
+    ui.expectDialog("MessageBoxDlg", [&](tk::WindowImplBase& w) {
+        EXPECT_TRUE(ui.renderToPng(w, dir + "/usb_error.png"));
+        w.close(tk::IDOK);
+    });
+    showMessageBox("USB Error", &wnd,
+                   "Please ensure your Korvex is firmly connected to PC.\n\nThe adapter did not answer the write "
+                   "request in time (error 258) while writing the configuration block.",
+                   MB_OK);
     ui.expectDialog("PromptDlg", [&](tk::WindowImplBase& w) {
         EXPECT_TRUE(ui.renderToPng(w, dir + "/prompt.png"));
         w.close(tk::IDOK);
