@@ -1,6 +1,7 @@
 #include "toolkit/input.h"
 
 #include <QApplication>
+#include <array>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -366,7 +367,49 @@ class DesktopGrab : public QObject, public InputGrab {
 
 InputGrabFactory g_grabFactory = nullptr;
 
+std::array<bool, 256>& keyState() {
+  static std::array<bool, 256> state{};
+  return state;
+}
+
+// Follows key presses and releases of every window of the program.
+class KeyStateTracker : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      bool down = e->type() == QEvent::KeyPress;
+      if (!down && k->isAutoRepeat()) return false;
+      DesktopKey key{k->key(), (k->modifiers() & Qt::KeypadModifier) != 0, k->nativeScanCode(),
+                     k->nativeVirtualKey()};
+      if (auto in = translateKey(key, !down)) keyState()[in->vk & 0xFF] = down;
+    } else if (e->type() == QEvent::ApplicationDeactivate) {
+      keyState().fill(false);
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+namespace detail {
+void installKeyStateTracker() {
+  static KeyStateTracker* tracker = nullptr;
+  if (tracker != nullptr || qApp == nullptr) return;
+  tracker = new KeyStateTracker();
+  qApp->installEventFilter(tracker);
+}
+}  // namespace detail
+
+bool isKeyDown(std::uint32_t vk) {
+  const auto& s = keyState();
+  switch (vk) {
+    case 0x10: return s[0xA0] || s[0xA1];
+    case 0x11: return s[0xA2] || s[0xA3];
+    case 0x12: return s[0xA4] || s[0xA5];
+    default: return vk < 256 && s[vk];
+  }
+}
 
 std::unique_ptr<InputGrab> createInputGrab() {
   if (g_grabFactory) return g_grabFactory();

@@ -72,6 +72,12 @@ class InputGrab {
   virtual bool isActive() const = 0;
 };
 
+// Whether a key is held down now, by virtual-key code, as the program's own
+// windows have seen it (VK_LCONTROL 0xA2 and VK_RCONTROL 0xA3 apart; the
+// side-less VK_SHIFT 0x10, VK_CONTROL 0x11 and VK_MENU 0x12 answer for
+// either side). Forgotten when the program loses the keyboard.
+bool isKeyDown(std::uint32_t vk);
+
 // The desktop's grab, or the one set for tests.
 std::unique_ptr<InputGrab> createInputGrab();
 using InputGrabFactory = std::unique_ptr<InputGrab> (*)();

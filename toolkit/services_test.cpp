@@ -147,3 +147,34 @@ TEST_F(ServicesTest, TheCaptionMovesTheWindowButNotFromAButton) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(ServicesTest, KeyStateKeepsTheSidesApartAndKeysReachTheWindow) {
+  test::RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  QWidget* host = w.getPaintManager().host();
+  auto key = [&](QEvent::Type t, int qt, quint32 scan, quint32 sym) {
+    QKeyEvent e(t, qt, Qt::NoModifier, scan, sym, 0);
+    QApplication::sendEvent(host, &e);
+  };
+  key(QEvent::KeyPress, Qt::Key_Control, 37, 0xffe3);  // left Ctrl
+  key(QEvent::KeyPress, Qt::Key_Shift, 62, 0xffe2);    // right Shift
+  EXPECT_TRUE(isKeyDown(0xA2));
+  EXPECT_FALSE(isKeyDown(0xA3));
+  EXPECT_FALSE(isKeyDown(0xA0)) << "the right Shift is not the left one";
+  EXPECT_TRUE(isKeyDown(0x10));
+  EXPECT_TRUE(isKeyDown(0x11));
+  key(QEvent::KeyPress, Qt::Key_F12, 96, 0xffc9);
+  bool sawF12 = false;
+  for (const auto& m : w.messages) sawF12 |= m.msg == WM_KEYDOWN && m.wParam == 0x7B;
+  EXPECT_TRUE(sawF12);
+  key(QEvent::KeyRelease, Qt::Key_Control, 37, 0xffe3);
+  key(QEvent::KeyRelease, Qt::Key_Shift, 62, 0xffe2);
+  EXPECT_FALSE(isKeyDown(0xA2));
+  EXPECT_FALSE(isKeyDown(0x10));
+}
+
+}  // namespace
+}  // namespace tk

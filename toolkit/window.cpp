@@ -70,6 +70,7 @@ bool postInternal(WindowId window, std::uint32_t msg, std::uintptr_t wParam, std
 namespace detail {
 void ensureDispatcher() {
   if (g_dispatcher.load() != nullptr || QCoreApplication::instance() == nullptr) return;
+  installKeyStateTracker();
   auto* d = new Dispatcher();
   // Ends with the application.
   QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { g_dispatcher.store(nullptr); });
@@ -142,6 +143,9 @@ bool WindowImplBase::create(WindowImplBase* owner, std::string name) {
   name_ = std::move(name);
   native_->host = std::make_unique<detail::HostWidget>(this, pm_.get());
   auto* host = native_->host.get();
+  // An owned window is a dialog to the window manager: kept above its owner
+  // and without a task bar entry of its own.
+  if (owner_ != nullptr) host->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   host->setWindowTitle(detail::toQString(name_.empty() ? getWindowClassName() : name_));
   host->setObjectName(detail::toQString(getWindowClassName()));
   pm_->setHost(host);
@@ -171,6 +175,7 @@ bool WindowImplBase::create(WindowImplBase* owner, std::string name) {
     host->windowHandle()->setTransientParent(owner_->native_->host->windowHandle());
   centerWindow();
   host->show();
+  host->activateWindow();
   // The window itself holds the keyboard focus until a control takes it.
   host->setFocus(Qt::OtherFocusReason);
   pm_->updateLayout();

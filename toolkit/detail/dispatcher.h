@@ -8,4 +8,6 @@ namespace tk::detail {
 void ensureDispatcher();
 void destroyDispatcher();
 void layoutError(const std::string& message);
+// Starts following which keys are held (input.cpp).
+void installKeyStateTracker();
 }  // namespace tk::detail
