@@ -298,6 +298,14 @@ TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
   EXPECT_FALSE(emulator->awaitingReplug());
 }
 
+TEST_F(MainWndTest, JobWithNoWorkerLeftEndsAsFailedInsteadOfWaiting) {
+  start();
+  wnd->worker().stop();
+  wnd->worker().join();
+  EXPECT_EQ(wnd->runJobWithProgress(1), 7);
+  EXPECT_EQ(link->lastError(), "The USB worker is not running.");
+}
+
 TEST_F(MainWndTest, UsbErrorBoxText) {
   // A read of the device information that cannot open the adapter.
   start();
