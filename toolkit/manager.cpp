@@ -301,20 +301,31 @@ void CPaintManagerUI::mouseMove(TPoint pt, unsigned keyState) {
   CControlUI* under = findControl(pt);
   CControlUI* newHot = capture_ ? capture_ : under;
   if (newHot != hot_) {
-    if (hot_ != nullptr) {
+    CControlUI* oldHot = hot_;
+    // Containers the pointer left or entered hear of it too, so an item
+    // that holds buttons knows when the pointer is over any part of it.
+    std::vector<CControlUI*> left, entered;
+    for (CControlUI* c = oldHot; c != nullptr; c = c->getParent())
+      if (!isAncestorOrSelf(c, newHot)) left.push_back(c);
+    for (CControlUI* c = newHot; c != nullptr; c = c->getParent())
+      if (!isAncestorOrSelf(c, oldHot)) entered.push_back(c);
+    hot_ = newHot;
+    for (CControlUI* c : left) {
       TEventUI e;
       e.type = EventType::MouseLeave;
       e.ptMouse = pt;
       e.keyState = keyState;
-      sendEvent(hot_, e);
+      e.sender = c;
+      c->doEvent(e);
+      if (hot_ != newHot) break;  // the tree changed under the pointer
     }
-    hot_ = newHot;
-    if (hot_ != nullptr) {
+    for (auto it = entered.rbegin(); it != entered.rend() && hot_ == newHot; ++it) {
       TEventUI e;
       e.type = EventType::MouseEnter;
       e.ptMouse = pt;
       e.keyState = keyState;
-      sendEvent(hot_, e);
+      e.sender = *it;
+      (*it)->doEvent(e);
     }
   }
   CControlUI* target = capture_ ? capture_ : under;

@@ -318,3 +318,31 @@ TEST_F(WindowTest, CaptionDoubleClickOnlyReachesTheFilter) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(WindowTest, AnItemIsHotWhileThePointerIsOverAnyOfItsParts) {
+  test::addLayout("items_dlg.xml",
+                  "<Window size=\"300,200\"><VerticalLayout>"
+                  "<List name=\"list\" height=\"100\">"
+                  "<ListContainerElement name=\"item\" height=\"60\"><HorizontalLayout>"
+                  "<Label name=\"lbl\" width=\"100\"/><Button name=\"btnIn\" width=\"60\" height=\"30\"/>"
+                  "</HorizontalLayout></ListContainerElement></List>"
+                  "<Control name=\"outside\"/></VerticalLayout></Window>");
+  RecordingWindow w("items_dlg.xml", "ItemsDlg");
+  ASSERT_TRUE(w.create(nullptr));
+  CControlUI* item = w.findControl("item");
+  ui.hover(w.findControl("btnIn"));
+  EXPECT_TRUE(item->isHot()) << "entered straight onto its button";
+  EXPECT_TRUE(w.findControl("btnIn")->isHot());
+  ui.hover(w.findControl("lbl"));
+  EXPECT_TRUE(item->isHot());
+  EXPECT_FALSE(w.findControl("btnIn")->isHot());
+  ui.hover(w.findControl("btnIn"));
+  ui.hover(w.findControl("outside"));
+  EXPECT_FALSE(item->isHot()) << "left from its button";
+}
+
+}  // namespace
+}  // namespace tk
