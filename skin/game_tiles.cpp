@@ -56,10 +56,16 @@ QColor bandColor(const std::string& name) {
                          150 + static_cast<int>((h >> 17) % 50));
 }
 
-// Up to three initials of the words that start with a letter or digit.
+// Up to three initials of the words that start with a letter or digit; a
+// short word with a digit ("F1", "4") is kept whole and ends the initials.
 QString initials(const QString& name) {
   QString out;
   for (const QString& word : name.split(QRegularExpression(QStringLiteral("[\\s:]+")), Qt::SkipEmptyParts)) {
+    const bool shortWithDigit = word.size() <= 2 && word.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    if (shortWithDigit && out.size() + word.size() <= 3) {
+      out.append(word.toUpper());
+      break;
+    }
     const QChar first = word.at(0);
     if (first.isLetterOrNumber()) out.append(first.toUpper());
     if (out.size() == 3) break;

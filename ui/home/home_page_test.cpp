@@ -92,9 +92,9 @@ TEST_F(HomeUi, GoHomeShowsThePageWithItsTitleAndBackground) {
   EXPECT_EQ(controlText(*wnd, "btnTitle"), "Home");
   EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), "maim_wnd_background.png");
   EXPECT_EQ(wnd->findControl("imgHost")->getBkImage(), "host_ps4.png");
-  // At construction the indicator keeps the layout's state.
+  // At construction the indicator keeps the layout's state: nothing to save.
   EXPECT_EQ(save()->getText(), "Save");
-  EXPECT_TRUE(save()->isEnabled());
+  EXPECT_FALSE(save()->isEnabled());
 }
 
 TEST_F(HomeUi, NewThroughTheGameDialogAddsTheRecordAndShowsAHintOnlyForAGameWithOne) {
