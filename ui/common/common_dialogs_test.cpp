@@ -427,7 +427,8 @@ TEST_F(ListCtrl, RendersForInspection) {
     EXPECT_TRUE(ui.renderToPng(macros, dir + "/macro_list.png"));
 
     showPrompt("Call of Duty Ghosts", &wnd,
-               "\r\nThe following options should be set accordingly!\r\n\r\nAim assist: off\r\nInvert look: off");
+               "\r\nThe following options should be set accordingly!\r\n\r\nX axis sensitivity  = 100 \r\n Y axis "
+               "sensitivity = 100 \r\n Aim acceleration mode = Classic \r\n");
 }
 
 }  // namespace
