@@ -314,6 +314,8 @@ TEST_F(NewsUi, TheLinkButtonShowsOnlyWithALabel) {
   ASSERT_TRUE(show([&](CMessageDlg& d) {
     EXPECT_TRUE(d.findControl("btnLink")->isVisible());
     EXPECT_EQ(controlText(d, "btnLink"), "Download");
+    fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
+    EXPECT_TRUE(ui.renderToPng(d, KORVEX_UI_HOME_RENDER_DIR "/news.png"));
   }));
 }
 
