@@ -400,7 +400,13 @@ CListLabelElementUI* CListUI::addTextItem(std::string text) {
   return item;
 }
 
-void CListUI::doEvent(TEventUI& event) { CVerticalLayoutUI::doEvent(event); }
+void CListUI::doEvent(TEventUI& event) {
+  if (event.type == EventType::KeyDown && isEnabled()) {
+    if (event.wParam == 0x26 && curSel_ > 0) return void(selectItem(curSel_ - 1, true));           // Up
+    if (event.wParam == 0x28 && curSel_ + 1 < getCount()) return void(selectItem(curSel_ + 1, true));  // Down
+  }
+  CVerticalLayoutUI::doEvent(event);
+}
 
 // ---- CComboUI ----
 
@@ -565,6 +571,12 @@ void CComboUI::doEvent(TEventUI& event) {
       if (wasPushed && rcItem_.contains(event.ptMouse)) activate();
       return;
     }
+    case EventType::KeyDown:
+      if (!isEnabled()) return;
+      if (event.wParam == 0x26 && curSel_ > 0) selectItem(curSel_ - 1);
+      else if (event.wParam == 0x28 && curSel_ + 1 < getCount()) selectItem(curSel_ + 1);
+      else CControlUI::doEvent(event);
+      return;
     case EventType::ScrollWheel:
       if (!isEnabled()) return;
       if (event.lParam > 0 && curSel_ > 0)

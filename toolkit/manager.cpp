@@ -425,6 +425,17 @@ void CPaintManagerUI::mouseWheel(TPoint pt, int delta, unsigned keyState) {
   endDispatch();
 }
 
+void CPaintManagerUI::keyDown(std::uint32_t vk) {
+  if (focus_ == nullptr) return;
+  beginDispatch();
+  TEventUI e;
+  e.type = EventType::KeyDown;
+  e.wParam = vk;
+  e.ptMouse = lastMouse_;
+  sendEvent(focus_, e);
+  endDispatch();
+}
+
 bool CPaintManagerUI::isAncestorOrSelf(const CControlUI* ancestor, const CControlUI* control) const {
   for (const CControlUI* c = control; c != nullptr; c = c->getParent())
     if (c == ancestor) return true;

@@ -144,6 +144,8 @@ class CPaintManagerUI {
   void mouseUp(TPoint pt, unsigned keyState, bool right);
   void mouseLeave();
   void mouseWheel(TPoint pt, int delta, unsigned keyState);
+  // A key pressed in the window: a KeyDown event to the focused control.
+  void keyDown(std::uint32_t vk);
 
   // Called by a control's destructor: forgets every reference to it.
   void controlDestroyed(CControlUI* control);

@@ -287,6 +287,8 @@ void WindowImplBase::onKeyDown(std::uint32_t vk) {
   if (closed_) return;
   std::intptr_t ignored = 0;
   if (pm_->preMessageHandler(WM_KEYDOWN, vk, 0, ignored)) return;
+  pm_->keyDown(vk);
+  if (closed_) return;
   handleMessage(WM_KEYDOWN, vk, 0);
   if (vk == VK_ESCAPE) close(IDOK);
 }

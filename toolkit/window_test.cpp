@@ -346,3 +346,27 @@ TEST_F(WindowTest, AnItemIsHotWhileThePointerIsOverAnyOfItsParts) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(WindowTest, ArrowKeysMoveTheSelectionOfTheFocusedList) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* combo = w.bindControl<CComboUI>("comboKind");
+  combo->setFocus();
+  ui.pressKey(w, 0x26);  // Up
+  EXPECT_EQ(combo->getCurSel(), 0);
+  EXPECT_EQ(w.last.type, "itemselect");
+  ui.pressKey(w, 0x26);
+  EXPECT_EQ(combo->getCurSel(), 0) << "stays at the first item";
+  auto* list = w.bindControl<CListUI>("listMode");
+  ui.click(list->getItemAt(0));
+  ui.pressKey(w, 0x28);  // Down, sent to the focused item, handled by its list
+  EXPECT_EQ(list->getCurSel(), 1);
+  EXPECT_FALSE(w.isClosed());
+}
+
+}  // namespace
+}  // namespace tk
