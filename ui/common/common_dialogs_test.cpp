@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "skin/skin_data.h"
 #include "toolkit/list.h"
 #include "toolkit/skin_archive.h"
@@ -20,26 +22,41 @@ namespace {
 namespace fs = std::filesystem;
 
 // The shipped skin plus the test window's layout, as a folder: the archive's
-// members are copied out and the test layout is added beside them.
-std::string testSkinFolder() {
-    static const std::string folder = [] {
-        const fs::path dir = fs::temp_directory_path() / ("korvex_ui_common_skin_" + std::to_string(::getpid()));
+// members are copied out and the test layout is added beside them.  The
+// folder goes when the test program ends.
+class TestSkinFolder {
+public:
+    TestSkinFolder() {
+        dir_ = fs::temp_directory_path() / ("korvex_ui_common_skin_" + std::to_string(::getpid()));
         const auto bytes = skin::archive();
-        if (!tk::registerSkinArchive(bytes.data(), bytes.size())) return std::string();
+        if (!tk::registerSkinArchive(bytes.data(), bytes.size())) return;
         for (const std::string& member : tk::skinMembers()) {
             const auto data = tk::readSkinFile(member);
             if (!data) continue;
-            fs::create_directories((dir / member).parent_path());
-            std::ofstream(dir / member, std::ios::binary)
+            fs::create_directories((dir_ / member).parent_path());
+            std::ofstream(dir_ / member, std::ios::binary)
                 .write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
         }
         tk::unregisterSkin();
-        fs::create_directories(dir / "xml");
-        fs::copy_file(KORVEX_UI_COMMON_TESTDATA "/list_test_wnd.xml", dir / "xml/list_test_wnd.xml",
+        fs::create_directories(dir_ / "xml");
+        fs::copy_file(KORVEX_UI_COMMON_TESTDATA "/list_test_wnd.xml", dir_ / "xml/list_test_wnd.xml",
                       fs::copy_options::overwrite_existing);
-        return dir.string();
-    }();
-    return folder;
+        ready_ = true;
+    }
+    ~TestSkinFolder() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path() const { return ready_ ? dir_.string() : std::string(); }
+
+private:
+    fs::path dir_;
+    bool ready_ = false;
+};
+
+std::string testSkinFolder() {
+    static const TestSkinFolder folder;
+    return folder.path();
 }
 
 class CommonUi : public ::testing::Test {
