@@ -199,3 +199,46 @@ TEST(LayoutRules, FloatTabAndTile) {
 
 }  // namespace
 }  // namespace tk
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace tk {
+namespace {
+
+// Damaged layouts (characters dropped, doubled or replaced at random) are
+// reported and never crash the builder or the layout pass.
+TEST(LayoutBuilder, DamagedLayoutsAreSurvived) {
+  std::ifstream in(std::string(KORVEX_TOOLKIT_TESTDATA) + "/test_dlg.xml");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string good = ss.str();
+  ASSERT_FALSE(good.empty());
+  PolicyGuard lenient(LayoutErrorPolicy::Report);
+  std::mt19937 rng(1234);
+  const std::string noise = "<>/=\"' ,#-9x&";
+  for (int round = 0; round < 300; ++round) {
+    std::string text = good;
+    for (int edits = 1 + round % 4; edits > 0; --edits) {
+      std::size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text.erase(at, 1 + rng() % 8); break;
+        case 1: text.insert(at, text.substr(at, 1 + rng() % 12)); break;
+        default: text[at] = noise[rng() % noise.size()]; break;
+      }
+    }
+    CPaintManagerUI pm;
+    CDialogBuilder b;
+    if (CControlUI* root = b.createFromText(text, "damaged.xml", &pm)) {
+      pm.attachDialog(root);
+      pm.setClientSize({400, 300});
+      pm.updateLayout();
+      pm.mouseMove({50, 50}, 0);
+    }
+  }
+  clearReportedLayoutErrors();
+}
+
+}  // namespace
+}  // namespace tk

@@ -92,3 +92,28 @@ TEST_F(SkinArchiveTest, AWindowLoadsItsLayoutFromTheArchive) {
 
 }  // namespace
 }  // namespace tk
+
+#include <random>
+
+namespace tk {
+namespace {
+
+TEST_F(SkinArchiveTest, DamagedArchiveBytesNeverCrashTheReader) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::uint8_t> bytes = zip;
+    for (int n = 1 + round % 6; n > 0; --n) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+    if (round % 5 == 0) bytes.resize(rng() % bytes.size() + 1);
+    if (!registerSkinArchive(bytes.data(), bytes.size())) continue;
+    for (const char* name : {"Main_dlg.xml", "BT_CLOSE.png", "Korvex_Boot.bin", "empty.bin"}) {
+      auto member = readSkinFile(name);
+      if (member) {
+        EXPECT_FALSE(member->empty());
+      }
+    }
+    unregisterSkin();
+  }
+}
+
+}  // namespace
+}  // namespace tk
