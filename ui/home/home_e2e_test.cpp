@@ -223,6 +223,7 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
     EXPECT_NE(c.switchKey, 0);
     EXPECT_NE(c.color.get(), 0u);
   }
+  if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace

@@ -33,9 +33,17 @@ namespace korvex::ui::testing {
 
 namespace fs = std::filesystem;
 
-// The archive's members copied out to a folder, with the test layouts.
+// The archive's members copied out to a folder, with the test layouts; the
+// folder goes when the test program ends.
 inline std::string homeTestSkinFolder() {
-  static const std::string folder = [] {
+  struct Removed {
+    std::string dir;
+    ~Removed() {
+      std::error_code ignored;
+      if (!dir.empty()) fs::remove_all(dir, ignored);
+    }
+  };
+  static const Removed folder{[] {
     const fs::path dir = fs::temp_directory_path() / ("korvex_ui_home_skin_" + std::to_string(::getpid()));
     const auto bytes = skin::archive();
     if (!tk::registerSkinArchive(bytes.data(), bytes.size())) return std::string();
@@ -53,8 +61,8 @@ inline std::string homeTestSkinFolder() {
                     fs::copy_options::overwrite_existing);
     }
     return dir.string();
-  }();
-  return folder;
+  }()};
+  return folder.dir;
 }
 
 // Ends with 6 when the worker reports 100 percent and with 7 on its error,
