@@ -20,6 +20,7 @@
 #include "sim/adapter_emulator.h"
 #include "sim/emulator_transport.h"
 #include "skin/skin_data.h"
+#include "toolkit/containers.h"
 #include "toolkit/controls.h"
 #include "toolkit/skin_archive.h"
 #include "toolkit/testing/ui_driver.h"
@@ -368,6 +369,77 @@ TEST_F(MainWndTest, FrameButtons) {
   ui.click(*wnd, "closebtn");
   EXPECT_TRUE(ui.waitFor([&] { return wnd->isClosed(); }));
   EXPECT_EQ(wnd->getModalResult(), 1);
+}
+
+// A page of tab 4 as the Home page plugs in: its own layout, its own
+// control class, the first say on notifications.
+class ProbePage : public Page {
+ public:
+  int pageIndex() const override { return page_index::kHome; }
+  std::string layoutFile() const override { return "probe_page.xml"; }
+  tk::CControlUI* createControl(std::string_view className) override {
+    if (className != "ProbeLabel") return nullptr;
+    ++created;
+    return new tk::CLabelUI();
+  }
+  void bind(MainFrame& f) override {
+    frame = &f;
+    bound = f.window().findControl<tk::CButtonUI>("btnProbe") != nullptr;
+  }
+  bool notify(tk::TNotifyUI& msg) override {
+    if (msg.type != "click" || msg.sender == nullptr) return false;
+    clicks.push_back(msg.sender->getName());
+    if (msg.sender->getName() == "btnHome") {
+      frame->selectPage(page_index::kMacroManager);
+      return true;
+    }
+    return msg.sender->getName() == "btnProbe";
+  }
+
+  MainFrame* frame = nullptr;
+  bool bound = false;
+  int created = 0;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(MainWndTest, PagesBuildTheirLayoutAndSeeNotificationsFirst) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "korvex_skin_with_probe";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "xml");
+  for (const char* name : {"Main_dlg.xml", "progress_dlg.xml"}) {
+    fs::copy_file(fs::path(KORVEX_SOURCE_DIR) / "xml" / name, folder / "xml" / name);
+  }
+  std::ofstream(folder / "xml" / "probe_page.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<VerticalLayout><Button name=\"btnProbe\" text=\"Probe\" height=\"30\" />"
+         "<ProbeLabel name=\"lblProbe\" height=\"20\" /></VerticalLayout>\n";
+  tk::unregisterSkin();
+  ASSERT_TRUE(tk::registerSkinFolder(folder.string()));
+
+  emulator = std::make_shared<sim::AdapterEmulator>();
+  link = std::make_unique<device::DeviceLink>(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+  wnd = std::make_unique<CMainWnd>(MainWndServices{*link, watcher, &noSleep, [this](int code) { exitCodes.push_back(code); }});
+  auto owned = std::make_unique<ProbePage>();
+  ProbePage& page = *owned;
+  wnd->addPage(std::move(owned));
+  ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
+
+  EXPECT_TRUE(page.bound);
+  EXPECT_EQ(page.created, 1);
+  auto* home = wnd->findControl<tk::CContainerUI>("layHome");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(wnd->findControl("btnProbe")->getParent()->getParent(), home);
+
+  wnd->selectPage(page_index::kHome);
+  ui.click(*wnd, "btnProbe");
+  // The page takes "btnHome" over from the frame's own row.
+  ui.click(*wnd, "btnHome");
+  EXPECT_EQ(wnd->currentPage(), page_index::kMacroManager);
+  // The frame's rows come first: "No" never reaches the page.
+  wnd->selectPage(page_index::kUpgradeWarning);
+  ui.click(*wnd, "btnNo");
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+  EXPECT_EQ(page.clicks, (std::vector<std::string>{"btnProbe", "btnHome"}));
 }
 
 }  // namespace
