@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/exchange.h"
 #include "files/news_record.h"
 #include "model/text_codec.h"
+#include "files/file_io.h"
 #include "toolkit/edit.h"
 #include "toolkit/services.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/home/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/home/home_test_support.h"
 #include "ui/home/message_dlg.h"
@@ -362,6 +365,71 @@ TEST_F(NewsUi, AnEmptyBufferShowsAnEmptyDialog) {
     EXPECT_EQ(controlText(d, "messageContentEdit"), "");
     EXPECT_FALSE(d.findControl("btnLink")->isVisible());
   }));
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+using namespace korvex::ui::testing;
+
+TEST(ExchangeFileRequest, EachKindHasItsFilterAndExtension) {
+  struct Case {
+    files::FileKind kind;
+    const char* filter;
+    const char* pattern;
+    const char* extension;
+  };
+  for (const Case c : {Case{files::FileKind::Config, "kxc(*.kxc)", "*.kxc", "kxc"},
+                       Case{files::FileKind::Macro, "kxm(*.kxm)", "*.kxm", "kxm"},
+                       Case{files::FileKind::Curve, "kxl(*.kxl)", "*.kxl", "kxl"}}) {
+    SCOPED_TRACE(c.filter);
+    const tk::FileDialogRequest r = exchangeFileRequest(c.kind, "Title", "Name");
+    ASSERT_EQ(r.filters.size(), 1u);
+    EXPECT_EQ(r.filters[0].description, c.filter);
+    EXPECT_EQ(r.filters[0].patterns, std::vector<std::string>{c.pattern});
+    EXPECT_EQ(r.defaultExtension, c.extension);
+    EXPECT_EQ(r.defaultName, "Name");
+    EXPECT_EQ(r.initialFolder, files::executableFolder());
+  }
+}
+
+// Macros and curves go through the same runs; the curve's own rules are
+// that every failed read shows the error codes and an export says nothing.
+TEST_F(DialogUi, CurveFilesReportReadErrorsByCodeAndExportSilently) {
+  const fs::path dir = fs::temp_directory_path() / ("korvex_curve_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  CHelpDlg owner{HelpInfo{}};
+  ASSERT_TRUE(owner.create(nullptr, kHelpClassName));
+
+  const std::string wrongSize = (dir / "short.kxl").string();
+  std::ofstream(wrongSize, std::ios::binary) << std::string(60, '\0');
+  ui.answerOpenFile(wrongSize);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  EXPECT_EQ(runCurveImport(owner).kind, files::ImportOutcome::Kind::Message);
+  EXPECT_EQ(box.title, "Import Curve");
+  EXPECT_EQ(box.text, "\nFailed to import file!\n[Error Code:-2,0]");
+  EXPECT_EQ(ui.fileRequests().back().filters[0].description, "kxl(*.kxl)");
+
+  model::GameConfig config{};
+  config.setNameText("Race: Night");
+  const files::CurveBytes flat{};
+  const files::ExportPlan plan = files::planCurveExport(config, flat, flat);
+  const std::string out = (dir / "curve.kxl").string();
+  ui.answerSaveFile(out);
+  EXPECT_EQ(runExport(owner, plan).code, files::kWriteOk);
+  EXPECT_EQ(ui.fileRequests().back().defaultName, "Race  Night");
+  EXPECT_EQ(fs::file_size(out), files::kCurveFileSize);
+
+  ui.answerOpenFile(out);
+  const files::ImportOutcome back = runCurveImport(owner);
+  EXPECT_EQ(back.kind, files::ImportOutcome::Kind::Accepted);
+  owner.close(tk::IDOK);
+  owner.showModal();
+  fs::remove_all(dir);
 }
 
 }  // namespace
