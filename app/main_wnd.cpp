@@ -14,6 +14,7 @@
 #include "toolkit/fd_watch.h"
 #include "toolkit/skin_archive.h"
 #include "toolkit/win_defs.h"
+#include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
 
 namespace korvex::app {
@@ -182,6 +183,7 @@ tk::CControlUI* CMainWnd::createControl(std::string_view className) {
   for (auto& page : pages_) {
     if (tk::CControlUI* control = page->createControl(className)) return control;
   }
+  if (equalsNoCase(className, "ListCtrl")) return new ui::CListCtrlUI(&getPaintManager());
   if (equalsNoCase(className, "MyProgress")) return new CMyProgressUI();
   return nullptr;
 }

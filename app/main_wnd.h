@@ -56,6 +56,8 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   void notify(tk::TNotifyUI& msg) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
+  // The pages' own classes first, then "ListCtrl" and "MyProgress" (names
+  // compared without regard to case); anything else is the toolkit's.
   tk::CControlUI* createControl(std::string_view className) override;
 
   // MainFrame.

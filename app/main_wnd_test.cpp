@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/my_progress_ui.h"
 #include "app/progress_dlg.h"
 #include "device/upgrade.h"
 #include "device/usb_messages.h"
@@ -24,6 +25,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/skin_archive.h"
 #include "toolkit/testing/ui_driver.h"
+#include "ui/common/list_ctrl.h"
 
 namespace korvex::app {
 namespace {
@@ -426,6 +428,12 @@ TEST_F(MainWndTest, PagesBuildTheirLayoutAndSeeNotificationsFirst) {
 
   EXPECT_TRUE(page.bound);
   EXPECT_EQ(page.created, 1);
+  // The frame's own classes, for layouts without a page that makes them.
+  std::unique_ptr<tk::CControlUI> list(wnd->createControl("listctrl"));
+  EXPECT_NE(tk::as<ui::CListCtrlUI>(list.get()), nullptr);
+  std::unique_ptr<tk::CControlUI> bar(wnd->createControl("MYPROGRESS"));
+  EXPECT_NE(tk::as<CMyProgressUI>(bar.get()), nullptr);
+  EXPECT_EQ(wnd->createControl("Chart"), nullptr);
   auto* home = wnd->findControl<tk::CContainerUI>("layHome");
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(wnd->findControl("btnProbe")->getParent()->getParent(), home);
