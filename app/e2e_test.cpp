@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -169,67 +170,77 @@ std::optional<Bright> brightPixels(const std::string& xwd, int x0, int y0, int x
   return b;
 }
 
-TEST(ManagerEndToEnd, UpgradeRoadWithRealInput) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  const auto xwdTool = findInPath("xwd");
-  if (!xvfb || !xdotool || !xwdTool) {
-    GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/install-deps installs them); end-to-end run skipped";
-  }
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
-  const fs::path runtime = work / "runtime";
-  fs::create_directory(runtime);
-  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-
-  // Xvfb picks a free display and writes its number to the pipe.
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  Child server({*xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24", "-nolisten", "tcp"},
-               {"PATH=/usr/bin:/bin"}, work / "xvfb.log", fds[1]);
-  ::close(fds[1]);
-  ASSERT_TRUE(server.started());
-  std::string display;
-  {
-    pollfd p{fds[0], POLLIN, 0};
-    std::array<char, 32> buf{};
-    if (::poll(&p, 1, 10000) == 1) {
-      const ssize_t n = ::read(fds[0], buf.data(), buf.size() - 1);
-      if (n > 0) display = std::string(buf.data(), static_cast<std::size_t>(n));
+// One X server, a private runtime folder, a simulator and the manager.
+class ManagerEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = findInPath("Xvfb");
+    xdotool_ = findInPath("xdotool");
+    xwd_ = findInPath("xwd");
+    if (!xvfb_ || !xdotool_ || !xwd_) {
+      GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/install-deps installs them); end-to-end run skipped";
     }
-    ::close(fds[0]);
+    // Short: the adapter's socket path inside it must fit a socket address.
+    std::string dir = (fs::path(::testing::TempDir()) / "kvx-e2e-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    work = dir;
+    const fs::path runtime = work / "runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+
+    // Xvfb picks a free display and writes its number to the pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{*xvfb_, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{"PATH=/usr/bin:/bin"}, work / "xvfb.log", fds[1]);
+    ::close(fds[1]);
+    ASSERT_TRUE(server_->started());
+    {
+      pollfd p{fds[0], POLLIN, 0};
+      std::array<char, 32> buf{};
+      if (::poll(&p, 1, 10000) == 1) {
+        const ssize_t n = ::read(fds[0], buf.data(), buf.size() - 1);
+        if (n > 0) display = std::string(buf.data(), static_cast<std::size_t>(n));
+      }
+      ::close(fds[0]);
+    }
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+    ASSERT_FALSE(display.empty()) << readFile(work / "xvfb.log");
+    display = ":" + display;
+    env = {"PATH=/usr/bin:/bin",         "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.string(),
+           "QT_QPA_PLATFORM=xcb",        "HOME=" + work.string(), "LANG=C.UTF-8"};
+    x = "DISPLAY=" + display + " " + *xdotool_;
   }
-  while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
-  ASSERT_FALSE(display.empty()) << readFile(work / "xvfb.log");
-  display = ":" + display;
 
-  const std::vector<std::string> env = {
-      "PATH=/usr/bin:/bin", "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.string(), "QT_QPA_PLATFORM=xcb",
-      "HOME=" + work.string(), "LANG=C.UTF-8"};
-  const std::string x = "DISPLAY=" + display + " " + *xdotool;
+  void TearDown() override {
+    manager.reset();
+    sim.reset();
+    server_.reset();
+    if (!HasFailure() && !work.empty()) fs::remove_all(work);
+  }
 
-  const fs::path flash = work / "flash.bin";
-  const fs::path simLog = work / "sim.log";
-  Child sim({KORVEX_SIM_PATH, "--hardware", "1.7.6", "--boot", "1.9.9", "--mode", "3", "--replug", "--upgrade-polls",
-             "3", "--flash", flash.string()},
-            env, simLog);
-  ASSERT_TRUE(sim.started());
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s))
-      << readFile(simLog);
+  void startSim(std::vector<std::string> args) {
+    args.insert(args.begin(), KORVEX_SIM_PATH);
+    sim = std::make_unique<Child>(args, env, work / "sim.log");
+    ASSERT_TRUE(sim->started());
+    ASSERT_TRUE(waitUntil([&] { return simSaid("plugged in"); }, 10s)) << readFile(work / "sim.log");
+  }
 
-  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
-  ASSERT_TRUE(manager.started());
-  std::string wid;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::istringstream ids(capture(x + " search --onlyvisible --name '^Korvex Manager$' 2>/dev/null"));
-        return static_cast<bool>(ids >> wid);
-      },
-      15s))
-      << readFile(work / "manager.log");
-  int winX = 0, winY = 0;
-  {
+  // Starts the manager and waits for its window; its place on the screen
+  // anchors the clicks.
+  void startManager() {
+    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
+    ASSERT_TRUE(manager->started());
+    std::string wid;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          std::istringstream ids(capture(x + " search --onlyvisible --name '^Korvex Manager$' 2>/dev/null"));
+          return static_cast<bool>(ids >> wid);
+        },
+        15s))
+        << readFile(work / "manager.log");
     std::istringstream geometry(capture(x + " getwindowgeometry --shell " + wid));
     std::string line;
     while (std::getline(geometry, line)) {
@@ -237,26 +248,55 @@ TEST(ManagerEndToEnd, UpgradeRoadWithRealInput) {
       if (line.rfind("Y=", 0) == 0) winY = std::stoi(line.substr(2));
     }
   }
-  auto clickAt = [&](int cx, int cy) {
+
+  void clickAt(int cx, int cy) {
     capture(x + " mousemove --sync " + std::to_string(winX + cx) + " " + std::to_string(winY + cy) + " click 1");
-  };
-  auto simSaid = [&](const std::string& text) { return readFile(simLog).find(text) != std::string::npos; };
+  }
+  bool simSaid(const std::string& text) { return readFile(work / "sim.log").find(text) != std::string::npos; }
+
+  // Clicks a button of a page until the simulator shows that it acted (the
+  // spot is empty on the pages before it).
+  bool clickUntil(int cx, int cy, const std::function<bool()>& acted) {
+    return waitUntil(
+        [&] {
+          clickAt(cx, cy);
+          return waitUntil(acted, 700ms);
+        },
+        15s, 0ms);
+  }
+
+  fs::path work;
+  std::string display;
+  std::vector<std::string> env;
+  std::string x;
+  int winX = 0;
+  int winY = 0;
+  std::optional<std::string> xvfb_, xdotool_, xwd_;
+  std::unique_ptr<Child> server_;
+  std::unique_ptr<Child> sim;
+  std::unique_ptr<Child> manager;
+};
+
+// The places of the frame's buttons in the 800 x 500 layout.
+constexpr int kYesX = 246, kYesY = 442, kNoX = 554, kNoY = 442, kCloseX = 777, kCloseY = 14;
+
+TEST_F(ManagerEndToEnd, UpgradeRoadWithRealInput) {
+  const fs::path flash = work / "flash.bin";
+  startSim({"--hardware", "1.7.6", "--boot", "1.9.9", "--mode", "3", "--replug", "--upgrade-polls", "3", "--flash",
+            flash.string()});
+  if (HasFatalFailure()) return;
+  startManager();
+  if (HasFatalFailure()) return;
 
   // The device information is read; "Yes" is clicked until the erase shows
-  // that the warning page took it (the spot is empty on the other pages).
-  ASSERT_TRUE(waitUntil([&] { return simSaid("status read"); }, 10s)) << readFile(simLog);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        clickAt(246, 442);
-        return waitUntil([&] { return simSaid("erase sectors"); }, 700ms);
-      },
-      15s, 0ms))
-      << readFile(simLog);
+  // that the warning page took it.
+  ASSERT_TRUE(waitUntil([&] { return simSaid("status read"); }, 10s)) << readFile(work / "sim.log");
+  ASSERT_TRUE(clickUntil(kYesX, kYesY, [&] { return simSaid("erase sectors"); })) << readFile(work / "sim.log");
 
   // The preparation ends, the simulator re-plugs itself, the second phase
   // runs the adapter's own upgrade to its end.
-  ASSERT_TRUE(waitUntil([&] { return simSaid("plugged back in"); }, 15s)) << readFile(simLog);
-  ASSERT_TRUE(waitUntil([&] { return simSaid("own upgrade finished"); }, 20s)) << readFile(simLog);
+  ASSERT_TRUE(waitUntil([&] { return simSaid("plugged back in"); }, 15s)) << readFile(work / "sim.log");
+  ASSERT_TRUE(waitUntil([&] { return simSaid("own upgrade finished"); }, 20s)) << readFile(work / "sim.log");
   EXPECT_TRUE(simSaid("run state set to 1"));
   EXPECT_TRUE(simSaid("run state set to 6"));
   EXPECT_TRUE(simSaid("own upgrade finished: boot loader 2.0.0"));
@@ -267,13 +307,14 @@ TEST(ManagerEndToEnd, UpgradeRoadWithRealInput) {
   std::optional<Bright> text;
   const bool shown = waitUntil(
       [&] {
-        capture("DISPLAY=" + display + " " + *xwdTool + " -root -silent > " + shot.string());
+        capture("DISPLAY=" + display + " " + *xwd_ + " -root -silent > " + shot.string());
         text = brightPixels(readFile(shot), winX + 200, winY + 140, winX + 600, winY + 200);
         return text && text->count > 50 && text->right - text->left < 260 && text->right - text->left > 100;
       },
       10s, 200ms);
   if (auto import = findInPath("import")) {
-    capture("DISPLAY=" + display + " " + *import + " -window root " + (fs::path(KORVEX_SHOT_DIR) / "e2e_upgrade_finished.png").string());
+    capture("DISPLAY=" + display + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_upgrade_finished.png").string());
   }
   ASSERT_TRUE(shown) << "outcome text not seen; bright pixels " << (text ? text->count : -1) << " from "
                      << (text ? text->left - winX : -1) << " to " << (text ? text->right - winX : -1);
@@ -287,12 +328,20 @@ TEST(ManagerEndToEnd, UpgradeRoadWithRealInput) {
   EXPECT_EQ(readFile(flash).substr(0x10000, image.size()), image);
 
   // "closebtn" ends the manager with exit code 0.
-  clickAt(777, 14);
-  ASSERT_TRUE(waitUntil([&] { return !manager.running(); }, 10s));
-  EXPECT_EQ(manager.exitCode(), std::optional<int>(0));
-  sim.stop();
-  server.stop();
-  if (!HasFailure()) fs::remove_all(work);
+  clickAt(kCloseX, kCloseY);
+  ASSERT_TRUE(waitUntil([&] { return !manager->running(); }, 10s));
+  EXPECT_EQ(manager->exitCode(), std::optional<int>(0));
+}
+
+TEST_F(ManagerEndToEnd, DecliningTheUpgradeEndsTheProgramAndWritesNothing) {
+  startSim({"--hardware", "1.7.6", "--boot", "1.9.9", "--mode", "3"});
+  startManager();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitUntil([&] { return simSaid("status read"); }, 10s)) << readFile(work / "sim.log");
+  ASSERT_TRUE(clickUntil(kNoX, kNoY, [&] { return !manager->running(); })) << readFile(work / "manager.log");
+  EXPECT_EQ(manager->exitCode(), std::optional<int>(0));
+  EXPECT_FALSE(simSaid("erase sectors"));
+  EXPECT_FALSE(simSaid("writing at"));
 }
 
 }  // namespace
