@@ -70,6 +70,12 @@ void CMainWnd::initWindow() {
   // Centred on the screen by the toolkit before this runs.
   textResult_ = bindControl<tk::CTextUI>("textResult");
   tabLayout_ = bindControl<tk::CTabLayoutUI>("tabLayoutWnd");
+  // The later pages put their own title and background up; the frame pages
+  // bring the layout's back.
+  title_ = findControl<tk::CLabelUI>("btnTitle");
+  background_ = findControl("layWndBackground");
+  if (title_ != nullptr) frameTitle_ = title_->getText();
+  if (background_ != nullptr) frameBackground_ = background_->getBkImage();
   selectPage(page_index::kNoAdapter);
 
   buildPageLayouts();
@@ -98,7 +104,13 @@ void CMainWnd::buildPageLayouts() {
 }
 
 void CMainWnd::selectPage(int index) {
-  if (tabLayout_ != nullptr) tabLayout_->selectItem(index);
+  if (tabLayout_ == nullptr || !tabLayout_->selectItem(index)) return;
+  if (index <= page_index::kBlank) {
+    if (title_ != nullptr && title_->getText() != frameTitle_) title_->setText(frameTitle_);
+    if (background_ != nullptr && background_->getBkImage() != frameBackground_) {
+      background_->setBkImage(frameBackground_);
+    }
+  }
 }
 
 int CMainWnd::currentPage() const { return tabLayout_ != nullptr ? tabLayout_->getCurSel() : -1; }

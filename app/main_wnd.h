@@ -20,6 +20,7 @@
 #include "toolkit/window.h"
 
 namespace tk {
+class CLabelUI;
 class CTabLayoutUI;
 class CTextUI;
 class FdWatch;
@@ -103,6 +104,10 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   std::string skinFile_ = "Main_dlg.xml";
   tk::CTextUI* textResult_ = nullptr;
   tk::CTabLayoutUI* tabLayout_ = nullptr;
+  tk::CLabelUI* title_ = nullptr;
+  tk::CControlUI* background_ = nullptr;
+  std::string frameTitle_;
+  std::string frameBackground_;
   std::uint32_t resultHoldMs_ = 0;
 
   device::DeviceLink& link_;

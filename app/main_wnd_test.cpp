@@ -276,9 +276,15 @@ TEST_F(MainWndTest, ResultMessagesOutsideTheTable) {
   wnd->sendMessage(device::code(UsbResult::DeviceResult), 9, 0);
   EXPECT_EQ(wnd->currentPage(), 4);
   EXPECT_EQ(wnd->resultText(), "kept");
-  // AdapterRemoved shows page 2 whatever page was up.
+  // AdapterRemoved shows page 2 whatever page was up, with the frame's
+  // title and background back from a page that set its own.
+  const std::string background = wnd->findControl("layWndBackground")->getBkImage();
+  wnd->findControl<tk::CLabelUI>("btnTitle")->setText("Home");
+  wnd->findControl("layWndBackground")->setBkImage("maim_wnd_background.png");
   wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
   EXPECT_EQ(wnd->currentPage(), 2);
+  EXPECT_EQ(wnd->findControl<tk::CLabelUI>("btnTitle")->getText(), "Upgrade Tool V4.0");
+  EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), background);
 }
 
 TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
