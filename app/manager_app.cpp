@@ -1,7 +1,6 @@
 #include "app/manager_app.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/main_wnd.h"
@@ -36,11 +35,10 @@ int runManager(int argc, char** argv) {
   }
   wnd->showModal();
 
-  // The window has closed. The worker may still be inside an adapter
-  // transfer with a time-out of seconds; the end of the process ends it,
-  // so leaving does not wait for it.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  // The window has closed: the pages and the window go, then the worker
+  // (it finishes the transfer it may be in, bounded by its time-out).
+  wnd.reset();
+  return 0;
 }
 
 }  // namespace korvex::app
