@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
@@ -56,12 +58,18 @@ class Dispatcher : public QObject {
   }
 };
 
-std::atomic<Dispatcher*> g_dispatcher{nullptr};
+// The receiver is read by posting threads and cleared by the UI thread at
+// teardown. Posting holds the lock for the whole post, so once teardown has
+// cleared the pointer no thread can still be handing an event to a receiver
+// (or an application) that is being destroyed.
+std::mutex g_dispatcherLock;
+Dispatcher* g_dispatcher = nullptr;
 
 bool postInternal(WindowId window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam, bool close) {
-  Dispatcher* d = g_dispatcher.load();
-  if (d == nullptr || window == kNoWindow) return false;
-  QCoreApplication::postEvent(d, new PostedMessage(window, msg, wParam, lParam, close));
+  if (window == kNoWindow) return false;
+  std::lock_guard lock(g_dispatcherLock);
+  if (g_dispatcher == nullptr) return false;
+  QCoreApplication::postEvent(g_dispatcher, new PostedMessage(window, msg, wParam, lParam, close));
   return true;
 }
 
@@ -69,15 +77,28 @@ bool postInternal(WindowId window, std::uint32_t msg, std::uintptr_t wParam, std
 
 namespace detail {
 void ensureDispatcher() {
-  if (g_dispatcher.load() != nullptr || QCoreApplication::instance() == nullptr) return;
+  if (QCoreApplication::instance() == nullptr) return;
+  {
+    std::lock_guard lock(g_dispatcherLock);
+    if (g_dispatcher != nullptr) return;
+  }
   installKeyStateTracker();
   auto* d = new Dispatcher();
   // Ends with the application.
-  QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { g_dispatcher.store(nullptr); });
-  g_dispatcher.store(d);
+  QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+    std::lock_guard lock(g_dispatcherLock);
+    g_dispatcher = nullptr;
+  });
+  std::lock_guard lock(g_dispatcherLock);
+  g_dispatcher = d;
 }
 void destroyDispatcher() {
-  Dispatcher* d = g_dispatcher.exchange(nullptr);
+  Dispatcher* d = nullptr;
+  {
+    std::lock_guard lock(g_dispatcherLock);
+    d = std::exchange(g_dispatcher, nullptr);
+  }
+  // No post can reach it now; messages already queued go with it.
   delete d;
 }
 }  // namespace detail

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "toolkit/containers.h"
+#include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
@@ -225,6 +226,33 @@ TEST_F(WindowTest, MessagesToAClosedWindowAreDropped) {
   postMessage(id, WM_USER + 4);
   postMessage(kNoWindow, WM_USER + 4);
   ui.processEvents();
+}
+
+TEST_F(WindowTest, PostingWhileTheReceiverIsTornDownIsRefusedNotLost) {
+  // The worker keeps posting while the application ends; teardown must not
+  // leave it handing events to a receiver being deleted.
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  WindowId id = w.getId();
+  std::atomic<bool> stop{false};
+  std::atomic<int> refused{0};
+  std::thread worker([&] {
+    while (!stop)
+      if (!postMessage(id, WM_USER + 5)) ++refused;
+  });
+  for (int round = 0; round < 40; ++round) {
+    detail::destroyDispatcher();
+    detail::ensureDispatcher();
+    ui.processEvents();
+  }
+  detail::destroyDispatcher();
+  EXPECT_FALSE(postMessage(id, WM_USER + 6)) << "nothing receives it after teardown";
+  stop = true;
+  worker.join();
+  detail::ensureDispatcher();
+  EXPECT_TRUE(postMessage(id, WM_USER + 6));
+  ASSERT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 6) == 1; }));
+  EXPECT_GT(w.count(WM_USER + 5), 0u);
 }
 
 TEST_F(WindowTest, WindowTimersTickUntilKilled) {
