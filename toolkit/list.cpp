@@ -596,6 +596,39 @@ bool CComboUI::activate() {
   return true;
 }
 
+namespace {
+
+QString cssColor(ARGB c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)")
+      .arg((c >> 16) & 0xFF)
+      .arg((c >> 8) & 0xFF)
+      .arg(c & 0xFF)
+      .arg(c >> 24);
+}
+
+// The drop-down draws its items with the combo's item attributes: normal,
+// hot (the item under the pointer), selected and disabled colours. The
+// list's own background is the item background, white when that is clear.
+QString dropDownStyle(const TListInfoUI& info) {
+  const ARGB bk = info.bkColor != 0 ? info.bkColor : 0xFFFFFFFF;
+  const TRect& pad = info.textPadding;
+  return QStringLiteral(
+             "QMenu { background: %1; color: %2; border: 1px solid #3A404A; }"
+             " QMenu::item { padding: %3px %4px %5px %6px; background: transparent; color: %2; }"
+             " QMenu::item:checked { background: %7; color: %8; }"
+             " QMenu::item:selected { background: %9; color: %10; }"
+             " QMenu::item:disabled { background: %11; color: %12; }")
+      .arg(cssColor(bk), cssColor(info.textColor))
+      .arg(5 + pad.top)
+      .arg(18 + pad.right)
+      .arg(5 + pad.bottom)
+      .arg(10 + pad.left)
+      .arg(cssColor(info.selectedBkColor), cssColor(info.selectedTextColor), cssColor(info.hotBkColor),
+           cssColor(info.hotTextColor), cssColor(info.disabledBkColor), cssColor(info.disabledTextColor));
+}
+
+}  // namespace
+
 void CComboUI::showDropDown() {
   if (manager_ == nullptr || manager_->host() == nullptr || !manager_->host()->isVisible()) return;
   if (!drop_) drop_ = std::make_unique<Drop>();
@@ -603,9 +636,7 @@ void CComboUI::showDropDown() {
   auto* menu = new QMenu(manager_->host());
   drop_->menu = menu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setStyleSheet(
-      "QMenu { background: #23272E; color: #E6E9EF; border: 1px solid #3A404A; }"
-      " QMenu::item { padding: 5px 18px 5px 10px; } QMenu::item:selected { background: #2F8CFF; color: white; }");
+  menu->setStyleSheet(dropDownStyle(listInfo_));
   menu->setFont(qtFont(manager_->getFont(listInfo_.font >= 0 ? listInfo_.font : font_)));
   if (dropBoxSize_.cx > 0) menu->setFixedWidth(dropBoxSize_.cx);
   else menu->setMinimumWidth(rcItem_.width());

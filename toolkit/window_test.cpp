@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 #include <atomic>
@@ -166,6 +167,32 @@ TEST_F(WindowTest, ComboShowsItsSelectionAndReportsChanges) {
   EXPECT_EQ(w.last.wParam, 0u);
   EXPECT_EQ(w.last.lParam, 1);
   EXPECT_EQ(combo->getText(), "Circle");
+}
+
+TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* combo = w.bindControl<CComboUI>("comboKind");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->setAttribute("itembkcolor", "#FF204060"));
+  ASSERT_TRUE(combo->setAttribute("itemselectedbkcolor", "#FF00A000"));
+  w.getPaintManager().host()->show();
+  combo->showDropDown();
+  QWidget* menu = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QMenu") && top->isVisible()) menu = top;
+  ASSERT_NE(menu, nullptr);
+  QImage shot = menu->grab().toImage();
+  auto count = [&](QRgb want) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF);
+    return n;
+  };
+  // "Circle" on the item background, the selected "Square" in its colour.
+  EXPECT_GT(count(0x204060), shot.width() * 4);
+  EXPECT_GT(count(0x00A000), shot.width() * 4);
+  menu->close();
 }
 
 TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {
