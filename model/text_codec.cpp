@@ -220,9 +220,11 @@ std::string_view fieldText(const char* field, std::size_t size) {
 
 void copyToField(char* field, std::size_t size, std::string_view text, std::size_t maxTextBytes) {
   if (size == 0) return;
-  std::memset(field, 0, size);
+  // The text may be a view into the field itself (a name cut in place), so
+  // it is moved before the rest of the field is cleared.
   const std::string_view cut = cutRecordText(text, std::min(maxTextBytes, size - 1));
-  std::memcpy(field, cut.data(), cut.size());
+  std::memmove(field, cut.data(), cut.size());
+  std::memset(field + cut.size(), 0, size - cut.size());
 }
 
 }  // namespace korvex::model

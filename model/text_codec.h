@@ -64,6 +64,7 @@ std::string_view fieldText(const char* field, std::size_t size);
 
 // Zero the `size`-byte field and copy `text` in, cut by the process's codec
 // to at most min(maxTextBytes, size - 1) bytes, so a NUL always remains.
+// `text` may point into the field itself.
 void copyToField(char* field, std::size_t size, std::string_view text, std::size_t maxTextBytes);
 inline void copyToField(char* field, std::size_t size, std::string_view text) {
   copyToField(field, size, text, size == 0 ? 0 : size - 1);

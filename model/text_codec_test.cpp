@@ -74,6 +74,11 @@ TEST(TextCodec, FieldsAreReadAndWrittenInsideTheirBounds) {
   EXPECT_EQ(fieldText(field, sizeof field), "abcdefg");
   EXPECT_EQ(field[7], '\0');
 
+  // A field without NUL cut in place from its own bytes.
+  std::memset(field, 'y', sizeof field);
+  copyToField(field, sizeof field, fieldText(field, sizeof field));
+  EXPECT_EQ(std::string(field, sizeof field), std::string("yyyyyyy\0", 8));
+
   copyToField(field, sizeof field, "ab");
   EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0\0\0\0", 8));
 
