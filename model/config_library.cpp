@@ -1,6 +1,7 @@
 #include "model/config_library.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,22 +248,21 @@ const GameConfig* ConfigLibrary::findEngineRecord(const GameConfig& record) cons
 // ---- the editors' key tests -------------------------------------------------
 
 // Clearing a key (0) is never a conflict: "none" occupies nothing.
-bool ConfigLibrary::slotKeyConflicts(const GameConfig& record, std::uint8_t key, std::uint8_t stored) const {
+bool ConfigLibrary::otherKeyConflicts(const GameConfig& record, std::uint8_t key, std::uint8_t stored) const {
   if (key == stored || key == 0) return false;
   return isReservedGlobalKey(key) || isSwitchKeyOnConsole(key, record.console()) ||
          isKeyUsedInConfig(record, key);
+}
+
+// A key-map slot takes the same three tests as the configuration's other keys.
+bool ConfigLibrary::slotKeyConflicts(const GameConfig& record, std::uint8_t key, std::uint8_t stored) const {
+  return otherKeyConflicts(record, key, stored);
 }
 
 bool ConfigLibrary::switchKeyConflicts(const GameConfig& record, std::uint8_t key, std::uint8_t stored) const {
   if (key == stored || key == 0) return false;
   return isReservedGlobalKey(key) || isSwitchKeyOnConsole(key, record.console()) ||
          isKeyUsedOnConsole(record.console(), key);
-}
-
-bool ConfigLibrary::otherKeyConflicts(const GameConfig& record, std::uint8_t key, std::uint8_t stored) const {
-  if (key == stored || key == 0) return false;
-  return isReservedGlobalKey(key) || isSwitchKeyOnConsole(key, record.console()) ||
-         isKeyUsedInConfig(record, key);
 }
 
 // ---- the user's actions -----------------------------------------------------
@@ -287,23 +287,22 @@ AddConfigResult ConfigLibrary::newConfig(const GameConfig& engineRecord, std::st
 
   GameConfig record = engineRecord;
   record.setNameText(name);
-  record.switchKey = pickSwitchKey(record);
-  const std::uint32_t color = pickFreeColor(console);
-  if (color == 0) return AddConfigResult::NoFreeColor;
-  record.color = color;
-  if (!addConfig(record)) return AddConfigResult::Full;
-  if (index != nullptr) *index = count() - 1;
-  return AddConfigResult::Added;
+  return placeNewRecord(record, -1, index);
 }
 
 AddConfigResult ConfigLibrary::addImportedConfig(GameConfig record, int* index) {
-  if (record.nameText().size() >= kNameBytes) record.setNameText(std::string(record.nameText()));
+  record.terminateName();
+  return placeNewRecord(record, -1, index);
+}
+
+AddConfigResult ConfigLibrary::placeNewRecord(GameConfig record, int copyOf, int* index) {
   record.switchKey = pickSwitchKey(record);
   const std::uint32_t color = pickFreeColor(record.console());
   if (color == 0) return AddConfigResult::NoFreeColor;
   record.color = color;
   record.setStartup(false);
-  if (!addConfig(record)) return AddConfigResult::Full;
+  const bool added = copyOf < 0 ? addConfig(record) : addConfigCopy(record, copyOf);
+  if (!added) return AddConfigResult::Full;
   if (index != nullptr) *index = count() - 1;
   return AddConfigResult::Added;
 }
@@ -314,13 +313,13 @@ AddConfigResult ConfigLibrary::copyConfig(int sourceIndex, int* index) {
     return AddConfigResult::BadSource;
   }
   GameConfig copy = block_.configs[sourceIndex];
-  copy.setStartup(false);
 
   const std::string sourceName(copy.nameText());
   std::string name;
   bool found = false;
   for (int n = 1; n <= 15 && !found; ++n) {
-    const std::string formatted = "copy(" + std::to_string(n) + ")" + sourceName;
+    char formatted[kNameBytes + 16];
+    std::snprintf(formatted, sizeof formatted, kCopyNameFormat, n, sourceName.c_str());
     // Compared as it will be stored, cut to 39 bytes, so two copies of a
     // long name never end up with the same name.
     name = std::string(cutRecordText(formatted, kMaxNameTextBytes));
@@ -328,13 +327,7 @@ AddConfigResult ConfigLibrary::copyConfig(int sourceIndex, int* index) {
   }
   if (!found) return AddConfigResult::NoFreeName;
   copy.setNameText(name);
-  copy.switchKey = pickSwitchKey(copy);
-  const std::uint32_t color = pickFreeColor(console);
-  if (color == 0) return AddConfigResult::NoFreeColor;
-  copy.color = color;
-  if (!addConfigCopy(copy, sourceIndex)) return AddConfigResult::Full;
-  if (index != nullptr) *index = count() - 1;
-  return AddConfigResult::Added;
+  return placeNewRecord(copy, sourceIndex, index);
 }
 
 int ConfigLibrary::deleteConfig(std::string_view name) {

@@ -128,6 +128,10 @@ class ConfigLibrary {
   StartupCheck ensureStartupForSave();
 
  private:
+  // The steps every new record ends with: a free switch key and colour of
+  // its console, no start-up mark, then addConfig (copyOf < 0) or
+  // addConfigCopy from slot copyOf.
+  AddConfigResult placeNewRecord(GameConfig record, int copyOf, int* index);
   bool nameTakenOnConsole(std::string_view name, HostConsole console, int except = -1) const;
   bool colorUsedOnConsole(std::uint32_t color, HostConsole console) const;
   static bool keyInKeyMap(const GameConfig& record, std::uint8_t key);

@@ -32,4 +32,8 @@ void GameConfig::setNameText(std::string_view text, std::size_t maxBytes) {
   copyToField(name, kNameBytes, text, maxBytes < kMaxNameTextBytes ? maxBytes : kMaxNameTextBytes);
 }
 
+void GameConfig::terminateName() {
+  if (nameText().size() >= kNameBytes) setNameText(nameText());
+}
+
 }  // namespace korvex::model

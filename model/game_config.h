@@ -127,6 +127,9 @@ struct GameConfig {
   // Zero the 40-byte name and copy `text` in, cut to at most `maxBytes`
   // (<= 39) bytes without splitting a character of the record text.
   void setNameText(std::string_view text, std::size_t maxBytes = kMaxNameTextBytes);
+  // A name that fills all 40 bytes without NUL (a damaged or foreign
+  // record) is cut to 39 bytes so that the field holds a text again.
+  void terminateName();
 
   // Slots per group that the record uses: buttonCount, but never beyond the
   // 50 slots a group has, so damaged records cannot lead outside keyMap.

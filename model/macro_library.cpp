@@ -1,5 +1,6 @@
 #include "model/macro_library.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -99,7 +100,9 @@ NewMacroResult MacroLibrary::newMacro(const GameConfig& owner, int* index) {
   if (indexOfMacro(ownerName, name, console) >= 0) {
     bool found = false;
     for (int n = 1; n <= kMaxMacros && !found; ++n) {
-      name = std::string(kNewMacroName) + "(" + std::to_string(n) + ")";
+      char numbered[sizeof kNewMacroNameFormat + 8];
+      std::snprintf(numbered, sizeof numbered, kNewMacroNameFormat, n);
+      name = numbered;
       found = indexOfMacro(ownerName, name, console) < 0;
     }
     if (!found) return NewMacroResult::NoFreeName;
