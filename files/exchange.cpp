@@ -86,22 +86,24 @@ ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8
   int version = device::compareVersion(kConfigFormatVersion, versionAt(image, kConfigFormatVersionOffset));
   const model::HostConsole console = lib.currentConsole();
   if (record.consoleValue() != static_cast<std::uint8_t>(console)) return message(title, kMsgWrongConsole);
+  // The name is compared in the form it is stored in.
+  record.terminateName();
   if (lib.indexOfConfig(record.nameText(), console) >= 0) return message(title, model::kMsgSameGameName);
   if (lib.findEngineRecord(record) == nullptr || version == device::kVersionNewer)
     return message(title, kMsgTryHigherVersion);
 
   // An imported record never brings its own switch key, colour or start-up mark.
-  record.switchKey = lib.pickSwitchKey(record);
-  std::uint32_t color = lib.pickFreeColor(console);
-  if (color == 0) return message(title, model::kMsgNoUsefulColor);
-  record.color = color;
-  record.setStartup(false);
-  if (!lib.addConfig(record)) return message(title, model::kMsgMaxGameNumber);
+  int index = -1;
+  switch (lib.addImportedConfig(record, &index)) {
+    case model::AddConfigResult::Added: break;
+    case model::AddConfigResult::NoFreeColor: return message(title, model::kMsgNoUsefulColor);
+    default: return message(title, model::kMsgMaxGameNumber);
+  }
 
   ImportOutcome o;
   o.kind = Kind::Accepted;
   o.title = title;
-  o.index = lib.count() - 1;
+  o.index = index;
   o.dirtyMask = kDirtyConfigBlock | kDirtyEngineBlock;
   std::string_view hint = model::presetHint(record.gameId);
   if (!hint.empty()) {
@@ -129,10 +131,9 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
 
   model::MacroRecord macro = macroOf(image.first<kMacroFileSize>());
   macro.setOwnerNameText(current.nameText());
-  std::uint8_t key = macro.macroHotKey;
+  const std::uint8_t key = macro.macroHotKey;
   if (!occupiedKeyConfirmed && model::keyKind(key) != model::KeyKind::None &&
-      (lib.isReservedGlobalKey(key) || lib.isSwitchKeyOnConsole(key, current.console()) ||
-       lib.isKeyUsedInConfig(current, key)))
+      lib.otherKeyConflicts(current, key, model::key::kNone))
     return askOccupied(title, key);
   int version = device::compareVersion(kMacroFormatVersion, versionAt(image, kMacroFormatVersionOffset));
   const model::HostConsole console = lib.currentConsole();

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "files/md5.h"
+#include "model/catalogue/catalogue.h"
 #include "model/key_codes.h"
 
 namespace korvex::files {
@@ -161,6 +163,22 @@ TEST_F(Exchange, ConfigImportRefusalsInOrder) {
 
   const auto older = withVersion(good, kConfigFormatVersionOffset, {1, 99, 99}, kConfigDigestOffset);
   EXPECT_EQ(importConfig(lib, older, kRead).kind, Kind::Accepted);
+}
+
+// A name that fills all 40 bytes is stored cut to 39, and compared so.
+TEST_F(Exchange, ConfigImportOfANameWithoutItsNul) {
+  GameConfig full = config("", HostConsole::PS4);
+  std::memset(full.name, 'n', model::kNameBytes);
+  const auto img = vec(buildConfigFile(full));
+
+  ImportOutcome o = importConfig(lib, img, kRead);
+  ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
+  EXPECT_EQ(lib.config(o.index).nameText(), std::string(39, 'n'));
+  EXPECT_EQ(lib.config(o.index).name[39], '\0');
+
+  o = importConfig(lib, img, kRead);
+  EXPECT_EQ(o.text, model::kMsgSameGameName);
+  EXPECT_EQ(lib.count(), 1);
 }
 
 TEST_F(Exchange, ConfigImportOfWrongSizedFilesOnDisk) {
@@ -397,6 +415,36 @@ TEST_F(Exchange, ExportedConfigImportsBackUnchangedButForItsChoices) {
   after.color = before.color;
   after.setStartup(true);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+}
+
+// Each console's "Custom Game", made from the built-in catalogue, comes back
+// from its file byte for byte, engine slot included.
+TEST(ExchangeRoundTrip, CustomGameOfEveryConsole) {
+  const model::Catalogue& catalogue = model::builtInCatalogue();
+  for (HostConsole console : model::kAllConsoles) {
+    SCOPED_TRACE(std::string(model::consoleName(console)));
+    auto macros = std::make_unique<model::MacroLibrary>();
+    auto lib = std::make_unique<model::ConfigLibrary>(*macros, catalogue);
+    lib->setCurrentConsole(console);
+    const GameConfig* custom = catalogue.findEngineRecord(console, model::kCustomGameId);
+    ASSERT_NE(custom, nullptr);
+    int index = -1;
+    ASSERT_EQ(lib->newConfig(*custom, "My Custom", &index), model::AddConfigResult::Added);
+    const GameConfig made = lib->config(index);
+    std::vector<std::uint8_t> slot(lib->engineSlot(index), lib->engineSlot(index) + model::kEngineSlotSize);
+
+    auto plan = planConfigExport(*lib, "My Custom");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->defaultFileName, "My Custom" + std::string(model::consoleTag(console)));
+    EXPECT_EQ(checkConfigFile(plan->image), FileCheck::Ok);
+    lib->deleteConfig("My Custom");
+    std::memset(lib->engineSlot(0), 0, model::kEngineSlotSize);
+
+    ImportOutcome o = importConfig(*lib, plan->image, kRead);
+    ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
+    EXPECT_EQ(std::memcmp(&lib->config(o.index), &made, sizeof made), 0);
+    EXPECT_EQ(std::memcmp(lib->engineSlot(o.index), slot.data(), slot.size()), 0);
+  }
 }
 
 }  // namespace
