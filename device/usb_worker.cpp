@@ -138,65 +138,44 @@ void UsbWorker::post(WindowId window, UsbResult result, std::uintptr_t wParam, s
   sink_.post(window, code(result), wParam, lParam);
 }
 
+bool UsbWorker::openForTask(WindowId window, const char* failurePattern) {
+  const std::int32_t rc = link_.openDevice();
+  if (rc == 0) return true;
+  link_.setLastError(openFailure(failurePattern, rc));
+  failTask(window);
+  return false;
+}
+
+void UsbWorker::failTask(WindowId window) {
+  link_.closeDevice();
+  post(window, UsbResult::UsbError, 0, 0);
+}
+
 void UsbWorker::readDeviceInfo(WindowId window) {
-  std::int32_t rc = link_.openDevice();
-  if (rc != 0) {
-    link_.setLastError(openFailure("Read Config: OpenDevice(%d)", rc));
-    post(window, UsbResult::UsbError, 0, 0);
-    link_.closeDevice();
-    return;
-  }
+  if (!openForTask(window, "Read Config: OpenDevice(%d)")) return;
   StatusBlock status;
-  if (link_.GetSysRunStatus(status) != 0) {
-    link_.closeDevice();
-    post(window, UsbResult::UsbError, 0, 0);
-    return;
-  }
+  if (link_.GetSysRunStatus(status) != 0) return failTask(window);
   link_.setStatusBlock(status);
   // Read into a copy so a failed read never leaves a half-filled block.
   DeviceInfoBlock info;
-  if (link_.ReadFlash(info) != 0) {
-    link_.closeDevice();
-    post(window, UsbResult::UsbError, 0, 0);
-    return;
-  }
+  if (link_.ReadFlash(info) != 0) return failTask(window);
   link_.setBlocks(info, status);
   post(link_.owner(), UsbResult::DeviceResult, code(judgeDevice(info, status)), 0);
   link_.closeDevice();
 }
 
 void UsbWorker::writeJob(WindowId window) {
-  std::int32_t rc = link_.openDevice();
-  if (rc != 0) {
-    link_.setLastError(openFailure("OpenDevice(%d)", rc));
-    post(window, UsbResult::UsbError, 0, 0);
-    link_.closeDevice();
-    return;
-  }
-  if (link_.EraseFlash() != 0) {
-    link_.closeDevice();
-    post(window, UsbResult::UsbError, 0, 0);
-    return;
-  }
-  if (link_.WriteFlash(window) != 0) post(window, UsbResult::UsbError, 0, 0);
+  if (!openForTask(window, "OpenDevice(%d)")) return;
+  if (link_.EraseFlash() != 0 || link_.WriteFlash(window) != 0) return failTask(window);
   link_.closeDevice();
 }
 
 void UsbWorker::readKeyCode(WindowId window) {
   if (link_.statusBlock().workMode() != work_mode::kKeyCapture) return;
-  std::int32_t rc = link_.openDevice();
-  if (rc != 0) {
-    link_.setLastError(openFailure("Read Key Code: OpenDevice(%d)", rc));
-    post(window, UsbResult::UsbError, 0, 0);
-    link_.closeDevice();
-    return;
-  }
+  if (!openForTask(window, "Read Key Code: OpenDevice(%d)")) return;
   for (;;) {
     std::uint8_t key = 0;
-    if (link_.GetKeyCode(key) != 0) {
-      post(window, UsbResult::UsbError, 0, 0);
-      break;
-    }
+    if (link_.GetKeyCode(key) != 0) return failTask(window);
     if (key != 0) {
       post(window, UsbResult::KeyCode, key, 0);
       break;
@@ -214,17 +193,11 @@ bool UsbWorker::runUpgrade(WindowId window) {
   std::uint8_t state = 0;
   std::uint32_t count = 0;
   bool finished = false;
-  std::int32_t rc = link_.openDevice();
-  if (rc != 0) {
-    link_.closeDevice();
-    link_.setLastError(openFailure("OpenDevice(%d)", rc));
-    post(window, UsbResult::UsbError, 0, 0);
-    return false;
-  }
+  if (!openForTask(window, "OpenDevice(%d)")) return false;
   for (;;) {
+    // A failing command leaves the worker serving, with no DeviceResult.
     if (link_.Get_SysRunStatus(state) != 0) {
-      post(window, UsbResult::UsbError, 0, 0);
-      link_.closeDevice();
+      failTask(window);
       return false;
     }
     if (state != previous) {
@@ -244,8 +217,7 @@ bool UsbWorker::runUpgrade(WindowId window) {
         default: break;
       }
       if (setFailed) {
-        post(window, UsbResult::UsbError, 0, 0);
-        link_.closeDevice();
+        failTask(window);
         return false;
       }
       previous = state;

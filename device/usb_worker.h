@@ -69,6 +69,12 @@ class UsbWorker {
   bool waitMessage(Message& out);      // blocks; false when told to quit
   bool peekAndRemove(Message& out);    // non-blocking
   bool serve(const Message& message);  // false: the worker ends
+  // Opens the adapter for a task; on failure lastError is `failurePattern`
+  // filled with the code and the task fails.
+  bool openForTask(WindowId window, const char* failurePattern);
+  // Ends a task whose failure text is in lastError: the adapter is closed
+  // and the task's window gets UsbError.
+  void failTask(WindowId window);
   void readDeviceInfo(WindowId window);
   void writeJob(WindowId window);
   void readKeyCode(WindowId window);
