@@ -25,4 +25,20 @@ std::int32_t waitReady(int fd, short events, int timeoutMs) {
   }
 }
 
+std::int32_t sendReport(int fd, const device::Report& report, int timeoutMs, SendFn send) {
+  namespace code = device::transport_code;
+  for (;;) {
+    const std::int32_t w = waitReady(fd, POLLOUT, timeoutMs);
+    if (w != 0) return w;
+    const ssize_t n = send(fd, report.data(), report.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) return code::kTimeout;
+      if (errno == EPIPE || errno == ECONNRESET) return ENODEV;
+      return errno;
+    }
+    return n == static_cast<ssize_t>(device::kReportSize) ? code::kSuccess : code::kShortTransfer;
+  }
+}
+
 }  // namespace korvex::platform

@@ -98,18 +98,7 @@ std::int32_t HidrawTransport::read(device::Report& report, int timeoutMs) {
 
 std::int32_t HidrawTransport::write(const device::Report& report, int timeoutMs) {
   if (fd_ < 0) return EBADF;
-  for (;;) {
-    const std::int32_t w = waitReady(fd_, POLLOUT, timeoutMs);
-    if (w != 0) return w;
-    const ssize_t n = ::write(fd_, report.data(), report.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) return code::kTimeout;
-      if (errno == EPIPE || errno == ECONNRESET) return ENODEV;
-      return errno;
-    }
-    return n == static_cast<ssize_t>(device::kReportSize) ? code::kSuccess : code::kShortTransfer;
-  }
+  return sendReport(fd_, report, timeoutMs, ::write);
 }
 
 }  // namespace korvex::platform

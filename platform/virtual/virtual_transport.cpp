@@ -92,18 +92,9 @@ std::int32_t VirtualTransport::read(device::Report& report, int timeoutMs) {
 
 std::int32_t VirtualTransport::write(const device::Report& report, int timeoutMs) {
   if (fd_ < 0) return EBADF;
-  for (;;) {
-    const std::int32_t w = waitReady(fd_, POLLOUT, timeoutMs);
-    if (w != 0) return w;
-    const ssize_t n = ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) return code::kTimeout;
-      if (errno == EPIPE || errno == ECONNRESET) return ENODEV;
-      return errno;
-    }
-    return n == static_cast<ssize_t>(device::kReportSize) ? code::kSuccess : code::kShortTransfer;
-  }
+  // MSG_NOSIGNAL: a simulator that has ended must not kill us with SIGPIPE.
+  return sendReport(fd_, report, timeoutMs,
+                    [](int fd, const void* data, std::size_t size) { return ::send(fd, data, size, MSG_NOSIGNAL); });
 }
 
 }  // namespace korvex::platform
