@@ -195,4 +195,9 @@ bool HostWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+bool HostWidget::focusNextPrevChild(bool next) {
+  if (manager_ != nullptr && manager_->moveFocus(next)) return true;
+  return QWidget::focusNextPrevChild(next);
+}
+
 }  // namespace tk::detail

@@ -428,6 +428,7 @@ CComboUI::CComboUI() {
 CComboUI::~CComboUI() { drop_.reset(); }
 
 std::string_view CComboUI::getClass() const { return "ComboUI"; }
+unsigned CComboUI::getControlFlags() const { return UIFLAG_SETCURSOR | (isKeyboardEnabled() ? UIFLAG_TABSTOP : 0); }
 void* CComboUI::getInterface(std::string_view name) {
   if (name == "Combo") return this;
   if (name == "IListOwner") return static_cast<IListOwnerUI*>(this);

@@ -172,6 +172,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void setPos(TRect rc) override;
   void doPaint(Painter& painter, const TRect& paintRect) override;
   CControlUI* findControlAt(TPoint pt) override;
+  // Takes cursor queries (the hand) and, while keyboard-enabled, the Tab key.
+  unsigned getControlFlags() const override;
   void doEvent(TEventUI& event) override;
   void paintStatusImage(Painter& painter) override;
   void paintText(Painter& painter) override;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "toolkit/containers.h"
 #include "toolkit/detail/host_widget.h"
 
 namespace tk {
@@ -146,6 +147,35 @@ void CPaintManagerUI::setFocus(CControlUI* control) {
 }
 
 void CPaintManagerUI::killFocus() { setFocus(nullptr); }
+
+namespace {
+
+void collectTabStops(CControlUI* control, std::vector<CControlUI*>& out) {
+  if (control == nullptr || !control->isVisible()) return;
+  if ((control->getControlFlags() & UIFLAG_TABSTOP) && control->isEnabled()) out.push_back(control);
+  // A drop list's items live in its drop-down, not in the window.
+  if (control->getInterface("Combo") != nullptr) return;
+  if (auto* box = dynamic_cast<CContainerUI*>(control))
+    for (int i = 0; i < box->getCount(); ++i) collectTabStops(box->getItemAt(i), out);
+}
+
+}  // namespace
+
+bool CPaintManagerUI::moveFocus(bool forward) {
+  std::vector<CControlUI*> stops;
+  collectTabStops(root_, stops);
+  if (stops.empty()) return false;
+  auto at = std::find(stops.begin(), stops.end(), focus_);
+  std::size_t next = 0;
+  if (at == stops.end())
+    next = forward ? 0 : stops.size() - 1;
+  else if (forward)
+    next = (static_cast<std::size_t>(at - stops.begin()) + 1) % stops.size();
+  else
+    next = (static_cast<std::size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
+  stops[next]->setFocus();
+  return true;
+}
 
 void CPaintManagerUI::setCursor(CursorKind cursor) {
   cursor_ = cursor;

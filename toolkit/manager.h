@@ -108,6 +108,10 @@ class CPaintManagerUI {
   CControlUI* getFocus() const { return focus_; }
   void setFocus(CControlUI* control);
   void killFocus();
+  // The Tab key: moves the focus to the next (or previous) tab stop in
+  // layout order, wrapping around. Tab stops are shown, enabled controls
+  // whose flags include UIFLAG_TABSTOP. False when the window has none.
+  bool moveFocus(bool forward);
   CControlUI* getHot() const { return hot_; }
   CControlUI* getCapture() const { return capture_; }
   void setCapture(CControlUI* control) { capture_ = control; }

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -193,6 +195,38 @@ TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
   EXPECT_GT(count(0x204060), shot.width() * 4);
   EXPECT_GT(count(0x00A000), shot.width() * 4);
   menu->close();
+}
+
+TEST_F(WindowTest, TabWalksTheTabStopsInLayoutOrder) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  CPaintManagerUI& pm = w.getPaintManager();
+  w.findControl("btnB")->setVisible(false);
+  w.findControl("optTwo")->setEnabled(false);
+  w.findControl("layTitle")->setVisible(false);  // hides closebtn with it
+  auto* value = w.bindControl<CEditUI>("editValue");
+  ui.type(value, "5");
+  ASSERT_EQ(pm.getFocus(), value);
+  // Tab pressed in the edit's own widget goes through the window's order.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(value->nativeWidget(), &tab);
+  ui.processEvents();
+  EXPECT_EQ(pm.getFocus(), w.findControl("editName"));
+  EXPECT_NE(std::find(w.notes.begin(), w.notes.end(), "killfocus:editValue"), w.notes.end());
+  // From the last edit on to the painted drop list, which has no widget.
+  QApplication::sendEvent(w.bindControl<CEditUI>("editName")->nativeWidget(), &tab);
+  ui.processEvents();
+  EXPECT_EQ(pm.getFocus(), w.findControl("comboKind"));
+  // Forward, then back: hidden and disabled controls are skipped, the ends wrap.
+  const char* forward[] = {"btnA", "optOne", "optCheck", "editValue"};
+  for (const char* name : forward) {
+    ASSERT_TRUE(pm.moveFocus(true));
+    EXPECT_EQ(pm.getFocus(), w.findControl(name)) << name;
+  }
+  ASSERT_TRUE(pm.moveFocus(false));
+  ASSERT_TRUE(pm.moveFocus(false));
+  EXPECT_EQ(pm.getFocus(), w.findControl("optOne"));
 }
 
 TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {
