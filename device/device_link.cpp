@@ -41,12 +41,20 @@ std::uint32_t commandOf(const Report& r) { return loadLe32(&r[kCommandOffset]); 
 std::uint32_t addressOf(const Report& r) { return loadLe32(&r[kAddressOffset]); }
 std::uint32_t lengthOf(const Report& r) { return loadLe32(&r[kLengthOffset]); }
 
-// The texts of one command for its three ways of failing.
-struct Texts {
-  const char* write;
-  const char* read;
-  const char* verify;
-};
+// One request and its reply, the reply read into 65 zero bytes. 0, or the
+// code of the failing transfer with `step` saying which one failed.
+std::int32_t exchange(DeviceLink& link, const Report& request, Report& reply, int writeTimeoutMs, int readTimeoutMs,
+                      Step& step) {
+  std::int32_t rc = link.writeReport(request, writeTimeoutMs);
+  if (rc != 0) {
+    step = kStepWrite;
+    return rc;
+  }
+  reply.fill(0);
+  rc = link.readReport(reply, readTimeoutMs);
+  step = rc != 0 ? kStepRead : kStepNone;
+  return rc;
+}
 
 }  // namespace
 
@@ -164,23 +172,6 @@ std::int32_t DeviceLink::writeReport(const Report& report, int timeoutMs) {
   return transport_->write(report, timeoutMs);
 }
 
-std::int32_t DeviceLink::exchange(const Report& request, Report& reply, int writeTimeoutMs, int readTimeoutMs,
-                                  std::int32_t& failedStep) {
-  std::int32_t rc = writeReport(request, writeTimeoutMs);
-  if (rc != 0) {
-    failedStep = kStepWrite;
-    return rc;
-  }
-  reply.fill(0);
-  rc = readReport(reply, readTimeoutMs);
-  if (rc != 0) {
-    failedStep = kStepRead;
-    return rc;
-  }
-  failedStep = kStepNone;
-  return 0;
-}
-
 std::int32_t DeviceLink::ReadFlash(DeviceInfoBlock& destination) {
   Report request{};
   Report reply{};
@@ -190,8 +181,8 @@ std::int32_t DeviceLink::ReadFlash(DeviceInfoBlock& destination) {
   while (remaining != 0) {
     const std::uint32_t length = std::min<std::uint32_t>(remaining, kDataSize);
     setHeader(request, command::kReadFlash, address, length);
-    std::int32_t step = kStepNone;
-    const std::int32_t rc = exchange(request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
+    Step step = kStepNone;
+    const std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
     if (rc != 0) {
       setLastError(format2(step == kStepWrite ? "ReadFlash:Write(%d,%d)" : "ReadFlash:Read(%d,%d)", kFlashReadTag, rc));
       return rc;
@@ -234,8 +225,8 @@ std::int32_t DeviceLink::WriteFlash(WindowId progressWindow) {
       const std::uint32_t length = std::min<std::uint32_t>(remaining, kDataSize);
       setHeader(request, command::kWriteFlash, address, length);
       std::memcpy(&request[kDataOffset], source, length);
-      std::int32_t step = kStepNone;
-      const std::int32_t rc = exchange(request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
+      Step step = kStepNone;
+      const std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
       if (rc != 0) {
         setLastError(
             format2(step == kStepWrite ? "WriteFlash: Write(%d,%d)" : "WriteFlash: Read(%d,%d)", kFlashWriteTag, rc));
@@ -276,8 +267,8 @@ std::int32_t DeviceLink::EraseFlash() {
   setHeader(request, command::kEraseFlash, 0, image.count());
   const auto sectors = image.sectors();
   std::copy(sectors.begin(), sectors.end(), request.begin() + kDataOffset);
-  std::int32_t step = kStepNone;
-  const std::int32_t rc = exchange(request, reply, timeout_ms::kDefault, timeout_ms::kEraseRead, step);
+  Step step = kStepNone;
+  const std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kEraseRead, step);
   if (rc != 0) {
     setLastError(format1(step == kStepWrite ? "Erase Flash:Write(%d)" : "Erase Flash:Read(%d)", rc));
     return rc;
@@ -291,20 +282,22 @@ std::int32_t DeviceLink::EraseFlash() {
 
 namespace {
 
+// The texts of one command for its three ways of failing.
+struct Texts {
+  const char* write;
+  const char* read;
+  const char* verify;
+};
+
 // The shape shared by the four one-request commands: the good reply has
 // `replyCommand` and `replyLength`, and `extra` compares anything more.
 template <typename Extra>
 std::int32_t simpleCommand(DeviceLink& link, const Report& request, Report& reply, int timeoutMs,
                            std::uint8_t replyCommand, std::uint32_t replyLength, const Texts& texts, Extra extra) {
-  std::int32_t rc = link.writeReport(request, timeoutMs);
+  Step step = kStepNone;
+  const std::int32_t rc = exchange(link, request, reply, timeoutMs, timeoutMs, step);
   if (rc != 0) {
-    link.setLastError(format1(texts.write, rc));
-    return rc;
-  }
-  reply.fill(0);
-  rc = link.readReport(reply, timeoutMs);
-  if (rc != 0) {
-    link.setLastError(format1(texts.read, rc));
+    link.setLastError(format1(step == kStepWrite ? texts.write : texts.read, rc));
     return rc;
   }
   if (commandOf(reply) != replyCommand || lengthOf(reply) != replyLength || !extra(reply)) {

@@ -110,10 +110,6 @@ class DeviceLink {
   void setStatusBlock(const StatusBlock& status);
 
  private:
-  // One request and its reply; the reply buffer starts as 65 zero bytes.
-  std::int32_t exchange(const Report& request, Report& reply, int writeTimeoutMs, int readTimeoutMs,
-                        std::int32_t& failedStep);
-
   mutable std::mutex mutex_;  // guards the fields below up to transport_
   std::string devicePath_;
   std::string lastError_;
