@@ -213,6 +213,15 @@ std::string_view cutUtf8(std::string_view utf8, std::size_t maxBytes) {
   return utf8.substr(0, pos);
 }
 
+bool isWellFormedUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = utf8SequenceLength(s, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 std::string_view fieldText(const char* field, std::size_t size) {
   const void* nul = std::memchr(field, 0, size);
   return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : size);

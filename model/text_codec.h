@@ -58,6 +58,10 @@ std::string_view cutRecordText(std::string_view record, std::size_t maxBytes);
 // UTF-8 sequence (a stray byte counts as a character of its own).
 std::string_view cutUtf8(std::string_view utf8, std::size_t maxBytes);
 
+// True when the bytes are well-formed UTF-8 throughout (no overlong forms,
+// surrogates or values beyond U+10FFFF).
+bool isWellFormedUtf8(std::string_view s);
+
 // The text of a fixed NUL-padded field: up to the first NUL, never more than
 // `size` bytes, so a field without NUL is still read safely.
 std::string_view fieldText(const char* field, std::size_t size);

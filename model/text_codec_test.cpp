@@ -24,6 +24,22 @@ TEST(TextCodec, Utf8CutNeverSplitsACharacter) {
   EXPECT_EQ(cutUtf8("", 3), "");
 }
 
+TEST(TextCodec, WellFormedUtf8) {
+  const struct {
+    std::string_view bytes;
+    bool ok;
+  } cases[] = {
+      {"", true},
+      {"Destiny \xE4\xB8\xAD \xF0\x9F\x98\x80", true},
+      {"\xC0\x80", false},          // overlong NUL
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"ab\xE4\xB8", false},        // cut inside a character
+      {"\x80", false},              // stray continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(isWellFormedUtf8(c.bytes), c.ok) << testing::PrintToString(std::string(c.bytes));
+}
+
 TEST(TextCodec, PassthroughRepairsInvalidUtf8) {
   TextCodec codec("UTF-8");
   ASSERT_TRUE(codec.isPassthrough());

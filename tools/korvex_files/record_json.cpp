@@ -10,6 +10,7 @@
 #include "files/news_record.h"
 #include "model/game_config.h"
 #include "model/macro_record.h"
+#include "model/text_codec.h"
 
 namespace korvex::files::json {
 
@@ -37,36 +38,7 @@ void writeLe(std::span<std::uint8_t> b, std::size_t off, std::size_t size, std::
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool validUtf8(std::span<const std::uint8_t> s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::uint8_t c = s[i];
-    std::size_t n;
-    std::uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (s.size() - i - 1 < n) return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
-  }
-  return true;
+  return model::isWellFormedUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
 }
 
 std::int64_t getInt(const Json& j, const std::string& path, std::int64_t lo, std::int64_t hi) {
