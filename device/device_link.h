@@ -38,6 +38,10 @@ inline constexpr std::size_t kAddressOffset = 5;
 inline constexpr std::size_t kLengthOffset = 9;
 inline constexpr std::size_t kDataOffset = 13;
 inline constexpr std::size_t kDataSize = 52;
+static_assert(kCommandOffset == kReportIdOffset + 1);
+static_assert(kAddressOffset == kCommandOffset + 4);
+static_assert(kLengthOffset == kAddressOffset + 4);
+static_assert(kDataOffset == kLengthOffset + 4);
 static_assert(kDataOffset + kDataSize == kReportSize);
 }  // namespace report_layout
 
