@@ -6,18 +6,17 @@
 #include <stdexcept>
 
 #include "files/file_io.h"
+#include "model/le_field.h"
 
 namespace korvex::files {
 
 namespace {
 
-std::uint16_t readU16(std::span<const std::uint8_t> b, std::size_t off) {
-  return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8));
-}
+std::uint16_t readU16(std::span<const std::uint8_t> b, std::size_t off) { return model::readLe16(b.data() + off); }
 
+// The lengths fit: buildNewsRecord refuses texts beyond 16 bits first.
 void writeU16(std::string& b, std::size_t off, std::size_t v) {
-  b[off] = static_cast<char>(v & 0xFF);
-  b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
+  model::writeLe16(reinterpret_cast<std::uint8_t*>(b.data() + off), static_cast<std::uint16_t>(v));
 }
 
 std::string bytesToString(std::span<const std::uint8_t> b, std::size_t off, std::size_t len) {

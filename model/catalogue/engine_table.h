@@ -10,6 +10,7 @@
 #include <span>
 
 #include "model/engine_catalogue.h"
+#include "model/le_field.h"
 
 namespace korvex::model {
 
@@ -21,10 +22,10 @@ class EngineTable {
   static constexpr std::size_t kDataOffset = 4;
   static constexpr std::size_t kDataCapacity = kSize - kDataOffset;
 
-  std::uint16_t tableId() const { return readU16(kTableIdOffset); }
-  std::uint16_t tableLength() const { return readU16(kTableLengthOffset); }
-  void setTableId(std::uint16_t v) { writeU16(kTableIdOffset, v); }
-  void setTableLength(std::uint16_t v) { writeU16(kTableLengthOffset, v); }
+  std::uint16_t tableId() const { return readLe16(bytes_.data() + kTableIdOffset); }
+  std::uint16_t tableLength() const { return readLe16(bytes_.data() + kTableLengthOffset); }
+  void setTableId(std::uint16_t v) { writeLe16(bytes_.data() + kTableIdOffset, v); }
+  void setTableLength(std::uint16_t v) { writeLe16(bytes_.data() + kTableLengthOffset, v); }
 
   // The whole area behind the header, tableLength or not: some tables carry
   // bytes past their stated length and the adapter gets them all.
@@ -38,14 +39,6 @@ class EngineTable {
   const std::uint8_t* bytes() const { return bytes_.data(); }
 
  private:
-  std::uint16_t readU16(std::size_t at) const {
-    return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
-  }
-  void writeU16(std::size_t at, std::uint16_t v) {
-    bytes_[at] = static_cast<std::uint8_t>(v & 0xFF);
-    bytes_[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  }
-
   std::array<std::uint8_t, kSize> bytes_{};
 };
 
