@@ -282,17 +282,109 @@ void CListContainerElementUI::drawItemText(Painter& painter, const TRect& rc) {
                    info.textStyle);
 }
 
-// ---- shared list-owner bookkeeping ----
+// ---- CListOwnerBase ----
 
-namespace {
-
-template <class List>
-void renumberItems(List& list, int from) {
-  for (int i = std::max(0, from); i < list.getCount(); ++i)
-    if (IListItemUI* item = itemOf(list.getItemAt(i))) item->setIndex(i);
+template <class Base>
+void CListOwnerBase<Base>::renumber(int from) {
+  for (int i = std::max(0, from); i < this->getCount(); ++i)
+    if (IListItemUI* item = itemOf(this->getItemAt(i))) item->setIndex(i);
 }
 
-}  // namespace
+template <class Base>
+bool CListOwnerBase<Base>::add(CControlUI* control) {
+  IListItemUI* item = itemOf(control);
+  if (item) {
+    item->setOwner(this);
+    item->setIndex(this->getCount());
+  }
+  if (!Base::add(control)) return false;
+  // An item that comes selected (selected="true") becomes the selection.
+  if (item && item->isSelected()) {
+    if (curSel_ >= 0 && curSel_ != item->getIndex())
+      if (IListItemUI* old = itemOf(this->getItemAt(curSel_))) old->select(false);
+    curSel_ = item->getIndex();
+  }
+  this->invalidate();
+  return true;
+}
+
+template <class Base>
+bool CListOwnerBase<Base>::addAt(CControlUI* control, int index) {
+  if (!Base::addAt(control, index)) return false;
+  if (IListItemUI* item = itemOf(control)) {
+    item->setOwner(this);
+    item->setIndex(index);
+  }
+  renumber(index + 1);
+  if (curSel_ >= index) ++curSel_;
+  return true;
+}
+
+template <class Base>
+bool CListOwnerBase<Base>::remove(CControlUI* control, bool doNotDestroy) {
+  int index = this->getItemIndex(control);
+  if (index < 0) return false;
+  return removeAt(index, doNotDestroy);
+}
+
+template <class Base>
+bool CListOwnerBase<Base>::removeAt(int index, bool doNotDestroy) {
+  if (!Base::removeAt(index, doNotDestroy)) return false;
+  renumber(index);
+  if (index == curSel_)
+    curSel_ = -1;
+  else if (index < curSel_)
+    --curSel_;
+  this->invalidate();
+  return true;
+}
+
+template <class Base>
+void CListOwnerBase<Base>::removeAll() {
+  curSel_ = -1;
+  Base::removeAll();
+  this->invalidate();
+}
+
+template <class Base>
+bool CListOwnerBase<Base>::selectItem(int index, bool takeFocus) {
+  if (index == curSel_) return true;
+  int old = curSel_;
+  if (curSel_ >= 0) {
+    if (IListItemUI* item = itemOf(this->getItemAt(curSel_))) item->select(false);
+    curSel_ = -1;
+    this->invalidate();
+  }
+  if (index < 0) return false;
+  CControlUI* c = this->getItemAt(index);
+  IListItemUI* item = itemOf(c);
+  if (item == nullptr) return false;
+  // Set before select(): an item may report its selection back to us.
+  curSel_ = index;
+  if (!item->select(true)) {
+    curSel_ = -1;
+    return false;
+  }
+  this->invalidate();
+  if (takeFocus) c->setFocus();
+  if (CPaintManagerUI* m = this->getManager()) m->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), old);
+  return true;
+}
+
+template <class Base>
+CListLabelElementUI* CListOwnerBase<Base>::addTextItem(std::string text) {
+  auto* item = new CListLabelElementUI();
+  item->setText(std::move(text));
+  if (!add(item)) {
+    delete item;
+    return nullptr;
+  }
+  return item;
+}
+
+template class CListOwnerBase<CVerticalLayoutUI>;
+template class CListOwnerBase<CContainerUI>;
+template class CListOwnerBase<CTileLayoutUI>;
 
 // ---- CListUI ----
 
@@ -318,86 +410,6 @@ AttrResult CListUI::setAttribute(std::string_view name, std::string_view value) 
 }
 std::optional<std::string> CListUI::getAttribute(std::string_view name) const {
   return getFromTable<CListUI, CVerticalLayoutUI>(*this, attributeTable(), name);
-}
-
-void CListUI::renumber(int from) { renumberItems(*this, from); }
-
-bool CListUI::add(CControlUI* control) {
-  IListItemUI* item = itemOf(control);
-  if (item) {
-    item->setOwner(this);
-    item->setIndex(getCount());
-  }
-  if (!CVerticalLayoutUI::add(control)) return false;
-  if (item && item->isSelected()) {
-    if (curSel_ >= 0 && curSel_ != item->getIndex())
-      if (IListItemUI* old = itemOf(getItemAt(curSel_))) old->select(false);
-    curSel_ = item->getIndex();
-  }
-  return true;
-}
-
-bool CListUI::addAt(CControlUI* control, int index) {
-  if (!CVerticalLayoutUI::addAt(control, index)) return false;
-  if (IListItemUI* item = itemOf(control)) {
-    item->setOwner(this);
-    item->setIndex(index);
-  }
-  renumber(index + 1);
-  if (curSel_ >= index) ++curSel_;
-  return true;
-}
-
-bool CListUI::remove(CControlUI* control, bool doNotDestroy) {
-  int index = getItemIndex(control);
-  if (index < 0) return false;
-  return removeAt(index, doNotDestroy);
-}
-
-bool CListUI::removeAt(int index, bool doNotDestroy) {
-  if (!CVerticalLayoutUI::removeAt(index, doNotDestroy)) return false;
-  renumber(index);
-  if (index == curSel_)
-    curSel_ = -1;
-  else if (index < curSel_)
-    --curSel_;
-  return true;
-}
-
-void CListUI::removeAll() {
-  curSel_ = -1;
-  CVerticalLayoutUI::removeAll();
-}
-
-bool CListUI::selectItem(int index, bool takeFocus) {
-  if (index == curSel_) return true;
-  int old = curSel_;
-  if (curSel_ >= 0) {
-    if (IListItemUI* item = itemOf(getItemAt(curSel_))) item->select(false);
-    curSel_ = -1;
-  }
-  if (index < 0) return false;
-  CControlUI* c = getItemAt(index);
-  IListItemUI* item = itemOf(c);
-  if (item == nullptr) return false;
-  curSel_ = index;
-  if (!item->select(true)) {
-    curSel_ = -1;
-    return false;
-  }
-  if (takeFocus) c->setFocus();
-  if (manager_) manager_->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), old);
-  return true;
-}
-
-CListLabelElementUI* CListUI::addTextItem(std::string text) {
-  auto* item = new CListLabelElementUI();
-  item->setText(std::move(text));
-  if (!add(item)) {
-    delete item;
-    return nullptr;
-  }
-  return item;
 }
 
 void CListUI::doEvent(TEventUI& event) {
@@ -455,58 +467,6 @@ std::optional<std::string> CComboUI::getAttribute(std::string_view name) const {
   return getFromTable<CComboUI, CContainerUI>(*this, attributeTable(), name);
 }
 
-void CComboUI::renumber(int from) { renumberItems(*this, from); }
-
-bool CComboUI::add(CControlUI* control) {
-  IListItemUI* item = itemOf(control);
-  if (item) {
-    item->setOwner(this);
-    item->setIndex(getCount());
-  }
-  if (!CContainerUI::add(control)) return false;
-  if (item && item->isSelected()) {
-    if (curSel_ >= 0 && curSel_ != item->getIndex())
-      if (IListItemUI* old = itemOf(getItemAt(curSel_))) old->select(false);
-    curSel_ = item->getIndex();
-  }
-  invalidate();
-  return true;
-}
-
-bool CComboUI::addAt(CControlUI* control, int index) {
-  if (!CContainerUI::addAt(control, index)) return false;
-  if (IListItemUI* item = itemOf(control)) {
-    item->setOwner(this);
-    item->setIndex(index);
-  }
-  renumber(index + 1);
-  if (curSel_ >= index) ++curSel_;
-  return true;
-}
-
-bool CComboUI::remove(CControlUI* control, bool doNotDestroy) {
-  int index = getItemIndex(control);
-  if (index < 0) return false;
-  return removeAt(index, doNotDestroy);
-}
-
-bool CComboUI::removeAt(int index, bool doNotDestroy) {
-  if (!CContainerUI::removeAt(index, doNotDestroy)) return false;
-  renumber(index);
-  if (index == curSel_)
-    curSel_ = -1;
-  else if (index < curSel_)
-    --curSel_;
-  invalidate();
-  return true;
-}
-
-void CComboUI::removeAll() {
-  curSel_ = -1;
-  CContainerUI::removeAll();
-  invalidate();
-}
-
 void CComboUI::setPos(TRect rc) {
   // The items live in the drop-down list, not in the control's rectangle.
   CControlUI::setPos(rc);
@@ -521,35 +481,7 @@ std::string CComboUI::getText() const {
   return c ? c->getText() : std::string();
 }
 
-bool CComboUI::selectItem(int index, bool) {
-  if (index == curSel_) return true;
-  int old = curSel_;
-  if (curSel_ >= 0) {
-    if (IListItemUI* item = itemOf(getItemAt(curSel_))) item->select(false);
-    curSel_ = -1;
-  }
-  invalidate();
-  if (index < 0) return false;
-  IListItemUI* item = itemOf(getItemAt(index));
-  if (item == nullptr) return false;
-  curSel_ = index;
-  if (!item->select(true)) {
-    curSel_ = -1;
-    return false;
-  }
-  if (manager_) manager_->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), old);
-  return true;
-}
-
-CListLabelElementUI* CComboUI::addTextItem(std::string text) {
-  auto* item = new CListLabelElementUI();
-  item->setText(std::move(text));
-  if (!add(item)) {
-    delete item;
-    return nullptr;
-  }
-  return item;
-}
+bool CComboUI::selectItem(int index, bool) { return CListOwnerBase::selectItem(index, false); }
 
 void CComboUI::doEvent(TEventUI& event) {
   switch (event.type) {

@@ -126,37 +126,56 @@ class CListContainerElementUI : public CVerticalLayoutUI, public IListItemUI {
   bool selected_ = false;
 };
 
-// Option list: items stacked vertically (scrolls when vscrollbar="true"),
-// one selected at a time.
-class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
+// What every list kind does as the owner of its items, over the container
+// `Base` that holds them: an added item is told its owner and index, later
+// items are renumbered on insert and remove, the current selection follows
+// them, and selecting sends "itemselect" (wParam the new index, lParam the
+// previous one). Selecting -1, a missing index or an item that refuses
+// clears the selection and sends nothing; selecting the current index is a
+// success that sends nothing.
+template <class Base>
+class CListOwnerBase : public Base, public IListOwnerUI {
  public:
-  std::string_view getClass() const override;
-  void* getInterface(std::string_view name) override;
-  AttrResult setAttribute(std::string_view name, std::string_view value) override;
-  std::optional<std::string> getAttribute(std::string_view name) const override;
   bool add(CControlUI* control) override;
   bool addAt(CControlUI* control, int index) override;
   bool remove(CControlUI* control, bool doNotDestroy = false) override;
   bool removeAt(int index, bool doNotDestroy = false) override;
   void removeAll() override;
-  void doEvent(TEventUI& event) override;
+  void doEvent(TEventUI& event) override { Base::doEvent(event); }
 
   TListInfoUI* getListInfo() override { return &listInfo_; }
   int getCurSel() const override { return curSel_; }
   bool selectItem(int index, bool takeFocus = false) override;
-  // Adds a text item.
+  // Adds a text item at the end; nullptr when the add fails.
   CListLabelElementUI* addTextItem(std::string text);
 
  protected:
-  static const AttributeTable<CListUI>& attributeTable();
   void renumber(int from);
   TListInfoUI listInfo_;
   int curSel_ = -1;
 };
 
+extern template class CListOwnerBase<CVerticalLayoutUI>;
+extern template class CListOwnerBase<CContainerUI>;
+extern template class CListOwnerBase<CTileLayoutUI>;
+
+// Option list: items stacked vertically (scrolls when vscrollbar="true"),
+// one selected at a time.
+class CListUI : public CListOwnerBase<CVerticalLayoutUI> {
+ public:
+  std::string_view getClass() const override;
+  void* getInterface(std::string_view name) override;
+  AttrResult setAttribute(std::string_view name, std::string_view value) override;
+  std::optional<std::string> getAttribute(std::string_view name) const override;
+  void doEvent(TEventUI& event) override;
+
+ protected:
+  static const AttributeTable<CListUI>& attributeTable();
+};
+
 // Drop list: shows the selected item's text; a click opens the list of its
 // ListLabelElement children below it. Selecting sends "itemselect".
-class CComboUI : public CContainerUI, public IListOwnerUI {
+class CComboUI : public CListOwnerBase<CContainerUI> {
  public:
   CComboUI();
   ~CComboUI() override;
@@ -164,11 +183,6 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void* getInterface(std::string_view name) override;
   AttrResult setAttribute(std::string_view name, std::string_view value) override;
   std::optional<std::string> getAttribute(std::string_view name) const override;
-  bool add(CControlUI* control) override;
-  bool addAt(CControlUI* control, int index) override;
-  bool remove(CControlUI* control, bool doNotDestroy = false) override;
-  bool removeAt(int index, bool doNotDestroy = false) override;
-  void removeAll() override;
   void setPos(TRect rc) override;
   void doPaint(Painter& painter, const TRect& paintRect) override;
   CControlUI* findControlAt(TPoint pt) override;
@@ -181,19 +195,14 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   bool isInteractive() const override { return true; }
 
   std::string getText() const override;
-  TListInfoUI* getListInfo() override { return &listInfo_; }
-  int getCurSel() const override { return curSel_; }
+  // The items live in the drop-down: selecting never moves the focus.
   bool selectItem(int index, bool takeFocus = false) override;
-  CListLabelElementUI* addTextItem(std::string text);
   TSize getDropBoxSize() const { return dropBoxSize_; }
   // Opens the drop-down list (no effect in a window that is not shown).
   void showDropDown();
 
  protected:
   static const AttributeTable<CComboUI>& attributeTable();
-  void renumber(int from);
-  TListInfoUI listInfo_;
-  int curSel_ = -1;
   TSize dropBoxSize_{0, 150};
   bool hotState_ = false;
   struct Drop;

@@ -15,10 +15,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-tk::IListItemUI* listItem(tk::CControlUI* control) {
-    return control ? static_cast<tk::IListItemUI*>(control->getInterface("ListItem")) : nullptr;
-}
-
 bool isMouseEvent(tk::EventType t) {
     switch (t) {
         case tk::EventType::MouseMove:
@@ -101,73 +97,6 @@ bool CListCtrlUI::addMacroListItem(const ListItemData& data) {
         delete item;
         return false;
     }
-    return true;
-}
-
-void CListCtrlUI::renumber(int from) {
-    for (int i = std::max(from, 0); i < getCount(); ++i)
-        if (auto* item = listItem(getItemAt(i))) item->setIndex(i);
-}
-
-bool CListCtrlUI::add(tk::CControlUI* control) {
-    if (auto* item = listItem(control)) {
-        item->setOwner(this);
-        item->setIndex(getCount());
-    }
-    return tk::CTileLayoutUI::add(control);
-}
-
-bool CListCtrlUI::addAt(tk::CControlUI* control, int index) {
-    if (!tk::CTileLayoutUI::addAt(control, index)) return false;
-    if (auto* item = listItem(control)) {
-        item->setOwner(this);
-        item->setIndex(index);
-    }
-    renumber(index + 1);
-    if (curSel_ >= index) ++curSel_;
-    return true;
-}
-
-bool CListCtrlUI::remove(tk::CControlUI* control, bool doNotDestroy) {
-    const int index = getItemIndex(control);
-    if (index < 0) return false;
-    return removeAt(index, doNotDestroy);
-}
-
-bool CListCtrlUI::removeAt(int index, bool doNotDestroy) {
-    if (!tk::CTileLayoutUI::removeAt(index, doNotDestroy)) return false;
-    renumber(index);
-    if (index == curSel_)
-        curSel_ = -1;
-    else if (index < curSel_)
-        --curSel_;
-    return true;
-}
-
-void CListCtrlUI::removeAll() {
-    curSel_ = -1;
-    tk::CTileLayoutUI::removeAll();
-}
-
-bool CListCtrlUI::selectItem(int index, bool takeFocus) {
-    if (index == curSel_) return true;
-    const int previous = curSel_;
-    if (curSel_ >= 0) {
-        if (auto* item = listItem(getItemAt(curSel_))) item->select(false);
-        curSel_ = -1;
-    }
-    if (index < 0) return false;
-    tk::CControlUI* control = getItemAt(index);
-    tk::IListItemUI* item = listItem(control);
-    if (!item) return false;
-    // Set before select(): an item may report its selection back to us.
-    curSel_ = index;
-    if (!item->select(true)) {
-        curSel_ = -1;
-        return false;
-    }
-    if (takeFocus) control->setFocus();
-    if (auto* m = getManager()) m->sendNotify(this, "itemselect", static_cast<std::uintptr_t>(index), previous);
     return true;
 }
 

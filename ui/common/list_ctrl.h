@@ -24,7 +24,7 @@ struct ListItemData {
     std::uint32_t color = 0;  // ARGB; 0 hides the colour mark
 };
 
-class CListCtrlUI : public tk::CTileLayoutUI, public tk::IListOwnerUI {
+class CListCtrlUI : public tk::CListOwnerBase<tk::CTileLayoutUI> {
 public:
     // `manager` is the hosting window's manager; items are built with it.
     explicit CListCtrlUI(tk::CPaintManagerUI* manager);
@@ -41,32 +41,18 @@ public:
     bool addListItem(const ListItemData& data);
     bool addMacroListItem(const ListItemData& data);
 
-    // Container operations that keep item indexes and the selection right.
-    bool add(tk::CControlUI* control) override;
-    bool addAt(tk::CControlUI* control, int index) override;
-    bool remove(tk::CControlUI* control, bool doNotDestroy = false) override;
-    bool removeAt(int index, bool doNotDestroy = false) override;
-    void removeAll() override;
-
-    // IListOwnerUI.
-    tk::TListInfoUI* getListInfo() override { return &listInfo_; }
-    int getCurSel() const override { return curSel_; }
-    // Sends "itemselect" (wParam the new index, lParam the previous one)
-    // when the selection changes to an item; -1 or a bad index clears it.
-    bool selectItem(int index, bool takeFocus = false) override;
+    // The container operations, the selection ("itemselect") and the item
+    // drawing attributes are the toolkit's list-owner ones.
     void doEvent(tk::TEventUI& event) override;
 
     const SmoothScroll& scroll() const { return scroll_; }
 
 private:
     tk::CControlUI* buildItem(std::string_view layout);
-    void renumber(int from);
 
     tk::CPaintManagerUI* owner_;
-    tk::TListInfoUI listInfo_;
     tk::CDialogBuilder builder_;
     SmoothScroll scroll_;
-    int curSel_ = -1;
 };
 
 // For a window's control factory: a new list for the class name "ListCtrl"
