@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "device/le32.h"
 #include "device/version.h"
 
 namespace korvex::device::boot {
@@ -56,17 +57,6 @@ constexpr std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   return ~crc;
 }
 
-inline std::uint32_t readLe32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void writeLe32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
 // A complete image of `size` bytes (at least the header): header plus a
 // deterministic body that depends on the kind only.
 inline std::vector<std::uint8_t> makeImage(Kind kind, std::size_t size, Version version = kTargetVersion) {
@@ -85,8 +75,8 @@ inline std::vector<std::uint8_t> makeImage(Kind kind, std::size_t size, Version 
   image[kVersionOffset + 1] = version.minor;
   image[kVersionOffset + 2] = version.stage;
   const auto bodyLength = static_cast<std::uint32_t>(size - kHeaderSize);
-  writeLe32(image.data() + kBodyLengthOffset, bodyLength);
-  writeLe32(image.data() + kCrcOffset, crc32({image.data() + kHeaderSize, bodyLength}));
+  storeLe32(image.data() + kBodyLengthOffset, bodyLength);
+  storeLe32(image.data() + kCrcOffset, crc32({image.data() + kHeaderSize, bodyLength}));
   return image;
 }
 
@@ -106,9 +96,9 @@ inline std::optional<ImageInfo> checkImage(std::span<const std::uint8_t> bytes) 
   const std::uint8_t kind = bytes[kKindOffset];
   if (kind != static_cast<std::uint8_t>(Kind::BootLoader) && kind != static_cast<std::uint8_t>(Kind::BootUpdate))
     return std::nullopt;
-  const std::uint32_t bodyLength = readLe32(bytes.data() + kBodyLengthOffset);
+  const std::uint32_t bodyLength = loadLe32(bytes.data() + kBodyLengthOffset);
   if (bodyLength > bytes.size() - kHeaderSize) return std::nullopt;
-  if (crc32(bytes.subspan(kHeaderSize, bodyLength)) != readLe32(bytes.data() + kCrcOffset)) return std::nullopt;
+  if (crc32(bytes.subspan(kHeaderSize, bodyLength)) != loadLe32(bytes.data() + kCrcOffset)) return std::nullopt;
   return ImageInfo{static_cast<Kind>(kind),
                    Version{bytes[kVersionOffset], bytes[kVersionOffset + 1], bytes[kVersionOffset + 2]}, bodyLength};
 }

@@ -58,18 +58,6 @@ std::int32_t exchange(DeviceLink& link, const Report& request, Report& reply, in
 
 }  // namespace
 
-std::uint32_t loadLe32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void storeLe32(std::uint8_t* p, std::uint32_t value) {
-  p[0] = static_cast<std::uint8_t>(value);
-  p[1] = static_cast<std::uint8_t>(value >> 8);
-  p[2] = static_cast<std::uint8_t>(value >> 16);
-  p[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
 DeviceLink::DeviceLink(std::shared_ptr<TransportFactory> factory)
     : factory_(std::move(factory)), job_(std::make_unique<FlashImage>()) {}
 

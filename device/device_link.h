@@ -12,6 +12,7 @@
 
 #include "device/flash_image.h"
 #include "device/hid_transport.h"
+#include "device/le32.h"
 #include "device/message_sink.h"
 
 namespace korvex::device {
@@ -44,9 +45,6 @@ static_assert(kLengthOffset == kAddressOffset + 4);
 static_assert(kDataOffset == kLengthOffset + 4);
 static_assert(kDataOffset + kDataSize == kReportSize);
 }  // namespace report_layout
-
-std::uint32_t loadLe32(const std::uint8_t* p);
-void storeLe32(std::uint8_t* p, std::uint32_t value);
 
 // Command result codes beyond the transport's.
 namespace command_code {

@@ -294,7 +294,7 @@ Response AdapterEmulator::serve(const Report& request) {
       for (const Sector& s : kSectors) {
         if (s.code == device::kMacroSector || offset < s.offset || offset >= s.offset + s.size) continue;
         const std::uint8_t* start = flash_.data() + s.offset;
-        const std::uint32_t bodyLength = device::boot::readLe32(start + device::boot::kBodyLengthOffset);
+        const std::uint32_t bodyLength = loadLe32(start + device::boot::kBodyLengthOffset);
         const std::uint64_t end = std::uint64_t{s.offset} + device::boot::kHeaderSize + bodyLength;
         if (offset + length >= end && offset < end) {
           const auto boot = device::boot::checkImage(
