@@ -53,6 +53,15 @@ Report replyHeader(std::uint32_t command, std::uint32_t address, std::uint32_t l
   return r;
 }
 
+// The boot image of `kind` at the start of the sector at `address`, when
+// it is sound.
+std::optional<device::boot::ImageInfo> imageIn(const std::vector<std::uint8_t>& flash, std::uint32_t address,
+                                               std::uint32_t size, device::boot::Kind kind) {
+  auto info = device::boot::checkImage({flash.data() + (address - kFlashBase), size});
+  if (!info || info->kind != kind) return std::nullopt;
+  return info;
+}
+
 bool isStateFault(FaultKind k) {
   return k == FaultKind::PowerFail || k == FaultKind::VerifyFail || k == FaultKind::Stuck ||
          k == FaultKind::RemoveAfter;
@@ -217,6 +226,14 @@ AdapterEmulator::AdapterEmulator(EmulatorSettings settings)
   writeDeviceInfo();
 }
 
+std::optional<device::boot::ImageInfo> AdapterEmulator::bootLoaderImage() const {
+  return imageIn(flash_, device::kEngineBlockAddress, device::kEngineBlockSize, device::boot::Kind::BootLoader);
+}
+
+std::optional<device::boot::ImageInfo> AdapterEmulator::bootUpdateImage() const {
+  return imageIn(flash_, device::kConfigBlockAddress, device::kConfigBlockSize, device::boot::Kind::BootUpdate);
+}
+
 void AdapterEmulator::writeDeviceInfo() {
   device::DeviceInfoBlock info;
   info.setMarkers();
@@ -297,12 +314,7 @@ Response AdapterEmulator::serve(const Report& request) {
         const std::uint32_t bodyLength = loadLe32(start + device::boot::kBodyLengthOffset);
         const std::uint64_t end = std::uint64_t{s.offset} + device::boot::kHeaderSize + bodyLength;
         if (offset + length >= end && offset < end) {
-          const auto boot = device::boot::checkImage(
-              {flash_.data() + (device::kEngineBlockAddress - kFlashBase), device::kEngineBlockSize});
-          const auto update = device::boot::checkImage(
-              {flash_.data() + (device::kConfigBlockAddress - kFlashBase), device::kConfigBlockSize});
-          awaitingReplug_ = boot && boot->kind == device::boot::Kind::BootLoader && update &&
-                            update->kind == device::boot::Kind::BootUpdate;
+          awaitingReplug_ = bootLoaderImage() && bootUpdateImage();
         }
       }
       for (const Fault& f : settings_.faults)
@@ -334,10 +346,7 @@ Response AdapterEmulator::serve(const Report& request) {
           verify |= f.kind == FaultKind::VerifyFail;
         }
         if (!stuck && ++progressPolls_ > settings_.upgradePolls) {
-          const auto update = device::boot::checkImage(
-              {flash_.data() + (device::kConfigBlockAddress - kFlashBase), device::kConfigBlockSize});
-          const bool good = update && update->kind == device::boot::Kind::BootUpdate;
-          runState_ = power ? rs::kPowerFailed : (verify || !good) ? rs::kVerifyFailed : rs::kSucceeded;
+          runState_ = power ? rs::kPowerFailed : (verify || !bootUpdateImage()) ? rs::kVerifyFailed : rs::kSucceeded;
         }
       }
       Report r = replyHeader(cmd::kGetRunState, 0, 1);
@@ -435,9 +444,7 @@ void AdapterEmulator::replug() {
   std::erase_if(settings_.faults, [](const Fault& f) { return f.kind == FaultKind::RemoveAfter; });
   faultSeen_.assign(settings_.faults.size(), 0);
   writeChunks_ = 0;
-  const auto boot = device::boot::checkImage(
-      {flash_.data() + (device::kEngineBlockAddress - kFlashBase), device::kEngineBlockSize});
-  if (boot && boot->kind == device::boot::Kind::BootLoader) {
+  if (const auto boot = bootLoaderImage()) {
     settings_.boot = boot->version;
     writeDeviceInfo();
     ++generation_;  // the boot loader's block changed: a kept flash file must follow

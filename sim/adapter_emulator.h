@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/boot_image.h"
 #include "device/flash_image.h"
 #include "device/hid_transport.h"
 #include "device/version.h"
@@ -23,7 +24,7 @@ namespace korvex::sim {
 using device::Report;
 using device::Version;
 
-inline constexpr std::uint32_t kFlashBase = 0x08000000;
+using device::kFlashBase;
 inline constexpr std::uint32_t kFlashSize = 0x20000;  // boot loader, unused, macro, config, engine
 
 // errno values the emulated link reports once the adapter is gone.
@@ -132,6 +133,10 @@ class AdapterEmulator {
   Response serve(const Report& request);
   void applyFaults(const Report& request, Response& response);
   void writeDeviceInfo();
+  // The sound images a prepare job leaves: the new boot loader in the
+  // engine block's sector, the boot update in the configuration block's.
+  std::optional<device::boot::ImageInfo> bootLoaderImage() const;
+  std::optional<device::boot::ImageInfo> bootUpdateImage() const;
   std::uint8_t* flashAt(std::uint32_t address, std::size_t length);
 
   mutable std::mutex mutex_;
