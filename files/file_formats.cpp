@@ -96,48 +96,32 @@ CurveBytes curveAdsYOf(std::span<const std::uint8_t, kCurveFileSize> image) {
   return b;
 }
 
-namespace {
+FileLayout fileLayout(FileKind kind) {
+  switch (kind) {
+    case FileKind::Config:
+      return {kConfigFileSize, kConfigDigestOffset, kConfigFormatVersionOffset, kConfigFormatVersion};
+    case FileKind::Macro:
+      return {kMacroFileSize, kMacroDigestOffset, kMacroFormatVersionOffset, kMacroFormatVersion};
+    case FileKind::Curve:
+      return {kCurveFileSize, kCurveDigestOffset, kCurveVersionOffset, kCurveFormatVersion};
+  }
+  return {0, 0, 0, {}};
+}
 
-FileCheck check(std::span<const std::uint8_t> image, std::size_t size, std::size_t digestOffset,
-                std::size_t versionOffset, Version known) {
-  if (image.size() != size) return FileCheck::WrongSize;
-  if (!digestMatches(image, digestOffset)) return FileCheck::DigestMismatch;
-  if (device::compareVersion(known, versionAt(image, versionOffset)) == device::kVersionNewer)
+FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image) {
+  const FileLayout layout = fileLayout(kind);
+  if (layout.size == 0 || image.size() != layout.size) return FileCheck::WrongSize;
+  if (!digestMatches(image, layout.digestOffset)) return FileCheck::DigestMismatch;
+  if (device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer)
     return FileCheck::NewerVersion;
   return FileCheck::Ok;
 }
 
-}  // namespace
+FileCheck checkConfigFile(std::span<const std::uint8_t> image) { return checkFile(FileKind::Config, image); }
+FileCheck checkMacroFile(std::span<const std::uint8_t> image) { return checkFile(FileKind::Macro, image); }
+FileCheck checkCurveFile(std::span<const std::uint8_t> image) { return checkFile(FileKind::Curve, image); }
 
-FileCheck checkConfigFile(std::span<const std::uint8_t> image) {
-  return check(image, kConfigFileSize, kConfigDigestOffset, kConfigFormatVersionOffset, kConfigFormatVersion);
-}
-
-FileCheck checkMacroFile(std::span<const std::uint8_t> image) {
-  return check(image, kMacroFileSize, kMacroDigestOffset, kMacroFormatVersionOffset, kMacroFormatVersion);
-}
-
-FileCheck checkCurveFile(std::span<const std::uint8_t> image) {
-  return check(image, kCurveFileSize, kCurveDigestOffset, kCurveVersionOffset, kCurveFormatVersion);
-}
-
-FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image) {
-  switch (kind) {
-    case FileKind::Config: return checkConfigFile(image);
-    case FileKind::Macro: return checkMacroFile(image);
-    case FileKind::Curve: return checkCurveFile(image);
-  }
-  return FileCheck::WrongSize;
-}
-
-std::size_t fileSize(FileKind kind) {
-  switch (kind) {
-    case FileKind::Config: return kConfigFileSize;
-    case FileKind::Macro: return kMacroFileSize;
-    case FileKind::Curve: return kCurveFileSize;
-  }
-  return 0;
-}
+std::size_t fileSize(FileKind kind) { return fileLayout(kind).size; }
 
 const char* fileCheckText(FileCheck c) {
   switch (c) {

@@ -89,6 +89,16 @@ CurveBytes curveAdsYOf(std::span<const std::uint8_t, kCurveFileSize> image);
 Version versionAt(std::span<const std::uint8_t> image, std::size_t offset);
 void putVersion(std::span<std::uint8_t> image, std::size_t offset, Version v);
 
+// What the checks of a kind look at: its size, where its digest and its
+// format version sit, and the newest format version this manager reads.
+struct FileLayout {
+  std::size_t size;
+  std::size_t digestOffset;
+  std::size_t versionOffset;
+  Version readable;
+};
+FileLayout fileLayout(FileKind kind);
+
 // The checks of a file image, in order: size, digest, format version.
 enum class FileCheck { Ok, WrongSize, DigestMismatch, NewerVersion };
 FileCheck checkConfigFile(std::span<const std::uint8_t> image);

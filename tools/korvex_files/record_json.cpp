@@ -420,14 +420,9 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
       return "wrong size (" + std::to_string(image.size()) + " bytes, expected " + std::to_string(fileSize(fk)) + ")";
     case FileCheck::DigestMismatch: return "digest mismatch";
     case FileCheck::NewerVersion: {
-      std::size_t off = kind == ImageKind::Config ? kConfigFormatVersionOffset
-                        : kind == ImageKind::Macro ? kMacroFormatVersionOffset
-                                                   : kCurveVersionOffset;
-      Version known = kind == ImageKind::Config ? kConfigFormatVersion
-                      : kind == ImageKind::Macro ? kMacroFormatVersion
-                                                 : kCurveFormatVersion;
-      return "newer format version " + device::versionText(versionAt(image, off)) + " (this manager reads up to " +
-             device::versionText(known) + ")";
+      const FileLayout layout = fileLayout(fk);
+      return "newer format version " + device::versionText(versionAt(image, layout.versionOffset)) +
+             " (this manager reads up to " + device::versionText(layout.readable) + ")";
     }
   }
   return "unknown";
