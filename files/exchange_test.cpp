@@ -71,6 +71,14 @@ std::vector<std::uint8_t> withVersion(std::vector<std::uint8_t> img, std::size_t
 
 const IoResult kRead{};
 
+// An import input and the text the outcome shows for it.
+struct MessageCase {
+  const char* what;
+  std::vector<std::uint8_t> image;
+  IoResult read;
+  std::string text;
+};
+
 class Exchange : public ::testing::Test {
  protected:
   Exchange() : lib(macros, catalogue) {
@@ -263,12 +271,7 @@ TEST_F(Exchange, MacroImport) {
   const auto newer = withVersion(vec(buildMacroFile(macro("Other", HostConsole::PS4))), kMacroFormatVersionOffset,
                                  {1, 11, 0}, kMacroDigestOffset);
   const auto sameNewer = withVersion(img, kMacroFormatVersionOffset, {2, 0, 0}, kMacroDigestOffset);
-  const struct {
-    const char* what;
-    std::vector<std::uint8_t> image;
-    IoResult read;
-    std::string text;
-  } cases[] = {
+  const MessageCase cases[] = {
       {"wrong size", {}, {kReadWrongSize, 0}, kMsgIncompatibleVersion},
       {"cannot open", {}, {kReadCannotOpen, 13}, "\nFailed to import file!\n[Error Code:-1,13]"},
       {"changed byte", flipped, kRead, kMsgVerifyFailed},
@@ -334,12 +337,7 @@ TEST_F(Exchange, CurveImport) {
 
   auto flipped = img;
   flipped[0] ^= 1;
-  const struct {
-    const char* what;
-    std::vector<std::uint8_t> image;
-    IoResult read;
-    std::string text;
-  } cases[] = {
+  const MessageCase cases[] = {
       {"wrong size shows its code", {}, {kReadWrongSize, 0}, "\nFailed to import file!\n[Error Code:-2,0]"},
       {"changed byte", flipped, kRead, kMsgVerifyFailed},
       {"1.10.1", withVersion(img, kCurveVersionOffset, {1, 10, 1}, kCurveDigestOffset), kRead, kMsgTryHigherVersion},
