@@ -117,6 +117,44 @@ ARGB itemTextColor(const TListInfoUI& info, bool enabled, bool selected, bool ho
 
 }  // namespace
 
+// ---- CListItemBase ----
+
+template <class Base>
+void CListItemBase<Base>::setOwner(CControlUI* owner) {
+  owner_ = ownerOf(owner);
+}
+
+template <class Base>
+bool CListItemBase<Base>::select(bool select) {
+  if (!this->isEnabled()) return false;
+  if (selected_ == select) return true;
+  selected_ = select;
+  this->invalidate();
+  return true;
+}
+
+template <class Base>
+bool CListItemBase<Base>::itemEvent(TEventUI& event) {
+  switch (event.type) {
+    case EventType::ButtonDown:
+      if (this->isEnabled() && owner_) owner_->selectItem(index_, true);
+      return true;
+    case EventType::DblClick:
+      if (this->isEnabled() && this->getManager()) this->getManager()->sendNotify(this, "itemactivate");
+      return true;
+    case EventType::ButtonUp:
+      return true;
+    case EventType::MouseEnter:
+      if (this->isEnabled()) this->setHot(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+template class CListItemBase<CControlUI>;
+template class CListItemBase<CVerticalLayoutUI>;
+
 // ---- CListLabelElementUI ----
 
 CListLabelElementUI::CListLabelElementUI() = default;
@@ -143,16 +181,6 @@ std::optional<std::string> CListLabelElementUI::getAttribute(std::string_view na
   return getFromTable<CListLabelElementUI, CControlUI>(*this, attributeTable(), name);
 }
 
-void CListLabelElementUI::setOwner(CControlUI* owner) { owner_ = ownerOf(owner); }
-
-bool CListLabelElementUI::select(bool select) {
-  if (!isEnabled()) return false;
-  if (selected_ == select) return true;
-  selected_ = select;
-  invalidate();
-  return true;
-}
-
 TSize CListLabelElementUI::estimateSize(TSize) {
   TSize s = fixed_;
   if (s.cy == 0) {
@@ -165,24 +193,8 @@ TSize CListLabelElementUI::estimateSize(TSize) {
 }
 
 void CListLabelElementUI::doEvent(TEventUI& event) {
-  switch (event.type) {
-    case EventType::ButtonDown:
-      if (isEnabled() && owner_) owner_->selectItem(index_, true);
-      return;
-    case EventType::DblClick:
-      if (isEnabled() && manager_) manager_->sendNotify(this, "itemactivate");
-      return;
-    case EventType::ButtonUp:
-      return;
-    case EventType::MouseEnter:
-      if (isEnabled()) setHot(true);
-      return;
-    case EventType::MouseLeave:
-      setHot(false);
-      return;
-    default:
-      break;
-  }
+  if (itemEvent(event)) return;
+  if (event.type == EventType::MouseLeave) return setHot(false);
   CControlUI::doEvent(event);
 }
 
@@ -191,8 +203,6 @@ void CListLabelElementUI::paintBkColor(Painter& painter) {
                       index_, *this);
   if (!owner_) CControlUI::paintBkColor(painter);
 }
-
-void CListLabelElementUI::paintStatusImage(Painter& painter) { CControlUI::paintStatusImage(painter); }
 
 void CListLabelElementUI::paintText(Painter& painter) { drawItemText(painter, rcItem_); }
 
@@ -231,34 +241,12 @@ std::optional<std::string> CListContainerElementUI::getAttribute(std::string_vie
   return getFromTable<CListContainerElementUI, CVerticalLayoutUI>(*this, attributeTable(), name);
 }
 
-void CListContainerElementUI::setOwner(CControlUI* owner) { owner_ = ownerOf(owner); }
-
-bool CListContainerElementUI::select(bool select) {
-  if (!isEnabled()) return false;
-  if (selected_ == select) return true;
-  selected_ = select;
-  invalidate();
-  return true;
-}
-
 void CListContainerElementUI::doEvent(TEventUI& event) {
-  switch (event.type) {
-    case EventType::ButtonDown:
-      if (isEnabled() && owner_) owner_->selectItem(index_, true);
-      return;
-    case EventType::DblClick:
-      if (isEnabled() && manager_) manager_->sendNotify(this, "itemactivate");
-      return;
-    case EventType::ButtonUp:
-      return;
-    case EventType::MouseEnter:
-      if (isEnabled()) setHot(true);
-      return;
-    case EventType::MouseLeave:
-      if (!rcItem_.contains(event.ptMouse)) setHot(false);
-      return;
-    default:
-      break;
+  if (itemEvent(event)) return;
+  // Moving onto one of its own controls is no leaving.
+  if (event.type == EventType::MouseLeave) {
+    if (!rcItem_.contains(event.ptMouse)) setHot(false);
+    return;
   }
   if (owner_ && event.type == EventType::ScrollWheel) {
     owner_->doEvent(event);
@@ -272,8 +260,6 @@ void CListContainerElementUI::paintBkColor(Painter& painter) {
   paintItemBackground(painter, rcItem_, owner_ ? owner_->getListInfo() : nullptr, isEnabled(), selected_, hot_,
                       index_, *this);
 }
-
-void CListContainerElementUI::paintStatusImage(Painter& painter) { CControlUI::paintStatusImage(painter); }
 
 void CListContainerElementUI::drawItemText(Painter& painter, const TRect& rc) {
   if (text_.empty() || owner_ == nullptr) return;

@@ -68,9 +68,33 @@ class IListItemUI {
   virtual void drawItemText(Painter& painter, const TRect& rc) = 0;
 };
 
-// The items' shared behaviour: hot tracking, selection on click, drawing the
-// owner's item colours and images.
-class CListLabelElementUI : public CControlUI, public IListItemUI {
+// What every list item does, over the control `Base` it is: it knows its
+// owner and index, a press asks the owner to select it (with the focus), a
+// double click sends "itemactivate", and a disabled item refuses selection.
+template <class Base>
+class CListItemBase : public Base, public IListItemUI {
+ public:
+  bool isInteractive() const override { return true; }
+  int getIndex() const override { return index_; }
+  void setIndex(int index) override { index_ = index; }
+  IListOwnerUI* getOwner() override { return owner_; }
+  void setOwner(CControlUI* owner) override;
+  bool isSelected() const override { return selected_; }
+  bool select(bool select = true) override;
+
+ protected:
+  // The item's share of input; false for events it leaves to the control.
+  bool itemEvent(TEventUI& event);
+  int index_ = -1;
+  IListOwnerUI* owner_ = nullptr;
+  bool selected_ = false;
+};
+
+extern template class CListItemBase<CControlUI>;
+extern template class CListItemBase<CVerticalLayoutUI>;
+
+// A text item: drawn with the owner's item colours and images.
+class CListLabelElementUI : public CListItemBase<CControlUI> {
  public:
   CListLabelElementUI();
   std::string_view getClass() const override;
@@ -80,27 +104,15 @@ class CListLabelElementUI : public CControlUI, public IListItemUI {
   void doEvent(TEventUI& event) override;
   TSize estimateSize(TSize available) override;
   void paintBkColor(Painter& painter) override;
-  void paintStatusImage(Painter& painter) override;
   void paintText(Painter& painter) override;
-  bool isInteractive() const override { return true; }
-
-  int getIndex() const override { return index_; }
-  void setIndex(int index) override { index_ = index; }
-  IListOwnerUI* getOwner() override { return owner_; }
-  void setOwner(CControlUI* owner) override;
-  bool isSelected() const override { return selected_; }
-  bool select(bool select = true) override;
   void drawItemText(Painter& painter, const TRect& rc) override;
 
  protected:
   static const AttributeTable<CListLabelElementUI>& attributeTable();
-  int index_ = -1;
-  IListOwnerUI* owner_ = nullptr;
-  bool selected_ = false;
 };
 
 // A list item that holds other controls, laid out like a vertical layout.
-class CListContainerElementUI : public CVerticalLayoutUI, public IListItemUI {
+class CListContainerElementUI : public CListItemBase<CVerticalLayoutUI> {
  public:
   std::string_view getClass() const override;
   void* getInterface(std::string_view name) override;
@@ -108,22 +120,10 @@ class CListContainerElementUI : public CVerticalLayoutUI, public IListItemUI {
   std::optional<std::string> getAttribute(std::string_view name) const override;
   void doEvent(TEventUI& event) override;
   void paintBkColor(Painter& painter) override;
-  void paintStatusImage(Painter& painter) override;
-  bool isInteractive() const override { return true; }
-
-  int getIndex() const override { return index_; }
-  void setIndex(int index) override { index_ = index; }
-  IListOwnerUI* getOwner() override { return owner_; }
-  void setOwner(CControlUI* owner) override;
-  bool isSelected() const override { return selected_; }
-  bool select(bool select = true) override;
   void drawItemText(Painter& painter, const TRect& rc) override;
 
  protected:
   static const AttributeTable<CListContainerElementUI>& attributeTable();
-  int index_ = -1;
-  IListOwnerUI* owner_ = nullptr;
-  bool selected_ = false;
 };
 
 // What every list kind does as the owner of its items, over the container
