@@ -80,6 +80,22 @@ std::optional<std::uint32_t> parseNumber(std::string_view text) {
   return value;
 }
 
+// The items of a comma-separated list; an empty item (",," or a comma at
+// either end) is refused with "empty <what> in the list".
+std::optional<std::vector<std::string_view>> splitList(std::string_view text, const char* what, std::string& error) {
+  std::vector<std::string_view> items;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    items.push_back(text.substr(0, comma));
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    if (items.back().empty() || (comma != std::string_view::npos && text.empty())) {
+      error = std::string("empty ") + what + " in the list";
+      return std::nullopt;
+    }
+  }
+  return items;
+}
+
 std::optional<std::uint8_t> parseCommand(std::string_view name) {
   struct Named {
     const char* name;
@@ -99,16 +115,11 @@ std::optional<std::uint8_t> parseCommand(std::string_view name) {
 }  // namespace
 
 std::optional<std::vector<Fault>> parseFaults(std::string_view text, std::string& error) {
+  const auto items = splitList(text, "fault", error);
+  if (!items) return std::nullopt;
   std::vector<Fault> faults;
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    std::string_view item = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+  for (std::string_view item : *items) {
     const std::string whole(item);
-    if (item.empty() || (comma != std::string_view::npos && text.empty())) {
-      error = "empty fault in the list";
-      return std::nullopt;
-    }
     Fault fault;
     if (const std::size_t plus = item.rfind('+'); plus != std::string_view::npos) {
       auto skip = parseNumber(item.substr(plus + 1));
@@ -180,15 +191,10 @@ std::optional<std::vector<Fault>> parseFaults(std::string_view text, std::string
 }
 
 std::optional<std::vector<KeyPress>> parseKeys(std::string_view text, std::string& error) {
+  const auto items = splitList(text, "key", error);
+  if (!items) return std::nullopt;
   std::vector<KeyPress> keys;
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    std::string_view item = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    if (item.empty() || (comma != std::string_view::npos && text.empty())) {
-      error = "empty key in the list";
-      return std::nullopt;
-    }
+  for (std::string_view item : *items) {
     KeyPress key;
     std::string_view codeText = item;
     if (const std::size_t at = item.find('@'); at != std::string_view::npos) {
