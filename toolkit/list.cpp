@@ -34,7 +34,8 @@ AttrResult setListInfoAttribute(TListInfoUI& info, std::string_view name, std::s
     return AttrResult::ok();
   }
   if (name == "itemalign") {
-    unsigned h = DT_LEFT;
+    // A text naming none of the three keeps the alignment it had.
+    unsigned h = info.textStyle & (DT_CENTER | DT_RIGHT);
     if (value.find("left") != std::string_view::npos) h = DT_LEFT;
     if (value.find("center") != std::string_view::npos) h = DT_CENTER;
     if (value.find("right") != std::string_view::npos) h = DT_RIGHT;

@@ -257,6 +257,10 @@ TEST_F(ListCtrl, ItemAttributesReachTheDrawingInfo) {
     EXPECT_TRUE(list->setAttribute("itemalign", "right center"));
     EXPECT_EQ(list->getListInfo()->textStyle & (tk::DT_CENTER | tk::DT_RIGHT), tk::DT_RIGHT);
     EXPECT_TRUE(list->getListInfo()->textStyle & tk::DT_VCENTER);
+    EXPECT_TRUE(list->setAttribute("itemalign", "top"));
+    EXPECT_EQ(list->getListInfo()->textStyle & (tk::DT_CENTER | tk::DT_RIGHT), tk::DT_RIGHT) << "names none: unchanged";
+    EXPECT_TRUE(list->setAttribute("itemalign", "left"));
+    EXPECT_EQ(list->getListInfo()->textStyle & (tk::DT_CENTER | tk::DT_RIGHT), 0u);
     EXPECT_TRUE(list->setAttribute("columns", "3"));  // the tile layout's
     EXPECT_EQ(list->getColumns(), 3);
     EXPECT_EQ(list->setAttribute("itemnonsense", "1").kind, tk::AttrResult::Unknown);
