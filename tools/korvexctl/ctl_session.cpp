@@ -88,7 +88,11 @@ Session::Wait Session::run(const std::function<bool(const Message&)>& onMessage,
   const std::optional<Clock::time_point> end =
       timeout ? std::optional<Clock::time_point>(Clock::now() + *timeout) : std::nullopt;
   for (;;) {
-    for (const Message& m : sink_.take()) {
+    // Messages behind the one that ends this wait stay for the next one.
+    for (Message& m : sink_.take()) backlog_.push_back(m);
+    while (!backlog_.empty()) {
+      const Message m = backlog_.front();
+      backlog_.pop_front();
       if (onMessage(m)) return Wait::Done;
     }
     const auto now = Clock::now();

@@ -85,13 +85,15 @@ class Session {
 
   enum class Wait { Done, TimedOut, Interrupted };
   // Runs the loop, giving every message to `onMessage` until it returns
-  // true, `timeout` passes or the user interrupts (Ctrl-C).
+  // true, `timeout` passes or the user interrupts (Ctrl-C). Messages that
+  // arrived after the one that ended a run go to the next run.
   Wait run(const std::function<bool(const Message&)>& onMessage,
            std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
  private:
   std::unique_ptr<platform::DeviceWatcher> watcher_;
   QueueSink sink_;
+  std::deque<Message> backlog_;  // taken from the sink, not yet given out
   LoopTimers timers_;
   device::DeviceLink link_;
   std::unique_ptr<device::UsbWorker> worker_;
