@@ -92,6 +92,13 @@ void CButtonUI::doEvent(TEventUI& event) {
       if (wasPushed && rcItem_.contains(event.ptMouse)) activate();
       return;
     }
+    case EventType::KeyDown:
+      // A button reached with the Tab key is pressed with Space.
+      if (event.wParam == 0x20 && isKeyboardEnabled()) {
+        activate();
+        return;
+      }
+      break;
     case EventType::RButtonDown:
       return;
     case EventType::RButtonUp:

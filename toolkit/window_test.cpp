@@ -227,6 +227,12 @@ TEST_F(WindowTest, TabWalksTheTabStopsInLayoutOrder) {
   ASSERT_TRUE(pm.moveFocus(false));
   ASSERT_TRUE(pm.moveFocus(false));
   EXPECT_EQ(pm.getFocus(), w.findControl("optOne"));
+  // Space presses the focused button; other keys do not.
+  ASSERT_TRUE(pm.moveFocus(false));
+  ui.pressKey(w, 'A');
+  EXPECT_EQ(w.notes.back(), "killfocus:editValue");
+  ui.pressKey(w, 0x20);
+  EXPECT_EQ(w.notes.back(), "click:btnA");
 }
 
 TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {
