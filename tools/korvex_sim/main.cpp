@@ -64,9 +64,10 @@ class EventLog {
  public:
   void request(const device::Report& r, const sim::Response& response) {
     namespace cmd = device::command;
-    const std::uint32_t command = device::loadLe32(&r[1]);
-    const std::uint32_t address = device::loadLe32(&r[5]);
-    const std::uint32_t length = device::loadLe32(&r[9]);
+    using namespace device::report_layout;
+    const std::uint32_t command = device::loadLe32(&r[kCommandOffset]);
+    const std::uint32_t address = device::loadLe32(&r[kAddressOffset]);
+    const std::uint32_t length = device::loadLe32(&r[kLengthOffset]);
     if (!response.report) say("no reply to command 0x%02X (fault or unplugged)", command & 0xFF);
     if (command != cmd::kWriteFlash && writing_) {
       say("wrote %u bytes in %u chunks", written_, chunks_);
@@ -75,7 +76,8 @@ class EventLog {
     switch (command) {
       case cmd::kEraseFlash: {
         std::string sectors;
-        for (std::uint32_t i = 0; i < length && i < 52; ++i) sectors += (i ? "," : "") + std::to_string(r[13 + i]);
+        for (std::uint32_t i = 0; i < length && i < kDataSize; ++i)
+          sectors += (i ? "," : "") + std::to_string(r[kDataOffset + i]);
         say("erase sectors %s", sectors.c_str());
         break;
       }
@@ -91,16 +93,17 @@ class EventLog {
         break;
       case cmd::kReadFlash: say("read flash %s, %u bytes", hexAddress(address).c_str(), length); break;
       case cmd::kGetSysRunStatus: say("status read"); break;
-      case cmd::kSetRunState: say("run state set to %u", r[13]); break;
+      case cmd::kSetRunState: say("run state set to %u", r[kDataOffset]); break;
       case cmd::kGetRunState:
         if (response.report) {
-          const std::uint8_t state = (*response.report)[13];
+          const std::uint8_t state = (*response.report)[kDataOffset];
           if (state != lastState_) say("run state %u", state);
           lastState_ = state;
         }
         break;
       case cmd::kGetKeyCode:
-        if (response.report && (*response.report)[13] != 0) say("key code 0x%02X", (*response.report)[13]);
+        if (response.report && (*response.report)[kDataOffset] != 0)
+          say("key code 0x%02X", (*response.report)[kDataOffset]);
         break;
       default: say("unknown command 0x%08X", command); break;
     }
