@@ -4,6 +4,7 @@
 
 #include "model/catalogue/game_preset.h"
 #include "model/catalogue/key_slots.h"
+#include "model/console_buttons.h"
 #include "model/key_codes.h"
 
 namespace korvex::model {
@@ -291,8 +292,6 @@ static_assert(std::size(kPs4) <= kConsoleCatalogueCapacity && std::size(kXboxOne
 static_assert(std::size(kPs4) == 59 && std::size(kXboxOne) == 47 && std::size(kPs3) == 12 &&
               std::size(kXbox360) == 13 && std::size(kSwitch) == 3);
 
-bool hasTouchSlot(HostConsole console) { return console == HostConsole::PS4 || console == HostConsole::Switch; }
-
 GameConfig buildRecord(const ConsoleList& list, const ListRow& row, std::span<const WheelPreset> presets) {
   const GameRow& game = *gameRow(row.gameId);
   const GenreSettings genre = genreSettings(game.genre);
@@ -343,7 +342,8 @@ GameConfig buildRecord(const ConsoleList& list, const ListRow& row, std::span<co
       break;
     }
   }
-  if (!hasTouchSlot(list.console)) c.keyMap[0][kTouch] = key::kNone;
+  // The consoles without a button at the touch-pad position leave its slot empty.
+  if (!buttonOfSlot(list.console, kTouch)) c.keyMap[0][kTouch] = key::kNone;
   return c;
 }
 

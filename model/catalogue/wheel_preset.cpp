@@ -7,14 +7,11 @@
 
 #include "model/catalogue/key_slots.h"
 #include "model/key_codes.h"
+#include "model/text_codec.h"
 
 namespace korvex::model {
 
-std::string_view WheelEntry::nameText() const {
-  const void* nul = std::memchr(name, '\0', sizeof(name));
-  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - name) : sizeof(name);
-  return std::string_view(name, length);
-}
+std::string_view WheelEntry::nameText() const { return fieldText(name, sizeof name); }
 
 namespace {
 
