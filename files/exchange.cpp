@@ -49,9 +49,27 @@ std::optional<ImportOutcome> readFailure(const char* title, IoResult read, bool 
   return std::nullopt;
 }
 
-IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, std::size_t size) {
-  buf.assign(size, 0);
-  return readFileExact(path, buf.data(), size);
+// Steps 1 and 2 of every import: the read's result, then the digest. An
+// image of the wrong size is answered as the read would answer it.
+std::optional<ImportOutcome> readAndVerify(const char* title, FileKind kind, std::span<const std::uint8_t> image,
+                                           IoResult read) {
+  const bool wrongSizeIsVersion = kind != FileKind::Curve;
+  if (auto fail = readFailure(title, read, wrongSizeIsVersion)) return fail;
+  const FileLayout layout = fileLayout(kind);
+  if (image.size() != layout.size) return readFailure(title, {kReadWrongSize, 0}, wrongSizeIsVersion);
+  if (!digestMatches(image, layout.digestOffset)) return message(title, kMsgVerifyFailed);
+  return std::nullopt;
+}
+
+// The file's format version against the one this manager reads.
+bool isNewerFormat(FileKind kind, std::span<const std::uint8_t> image) {
+  const FileLayout layout = fileLayout(kind);
+  return device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer;
+}
+
+IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, FileKind kind) {
+  buf.assign(fileSize(kind), 0);
+  return readFileExact(path, buf.data(), buf.size());
 }
 
 // File names proposed to the user: the ':' the record names often hold
@@ -75,22 +93,19 @@ std::vector<std::uint8_t> toVector(const std::array<std::uint8_t, N>& a) {
 ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8_t> image, IoResult read,
                            bool occupiedKeyConfirmed) {
   const char* title = kTitleImportConfig;
-  if (auto fail = readFailure(title, read, true)) return *fail;
-  if (image.size() != kConfigFileSize) return message(title, kMsgIncompatibleVersion);
-  if (!digestMatches(image, kConfigDigestOffset)) return message(title, kMsgVerifyFailed);
+  if (auto fail = readAndVerify(title, FileKind::Config, image, read)) return *fail;
 
   model::GameConfig record = configOf(image.first<kConfigFileSize>());
   if (!occupiedKeyConfirmed) {
     if (std::uint8_t key = lib.findConflictingKey(record)) return askOccupied(title, key);
   }
-  int version = device::compareVersion(kConfigFormatVersion, versionAt(image, kConfigFormatVersionOffset));
+  const bool newer = isNewerFormat(FileKind::Config, image);
   const model::HostConsole console = lib.currentConsole();
   if (record.consoleValue() != static_cast<std::uint8_t>(console)) return message(title, kMsgWrongConsole);
   // The name is compared in the form it is stored in.
   record.terminateName();
   if (lib.indexOfConfig(record.nameText(), console) >= 0) return message(title, model::kMsgSameGameName);
-  if (lib.findEngineRecord(record) == nullptr || version == device::kVersionNewer)
-    return message(title, kMsgTryHigherVersion);
+  if (lib.findEngineRecord(record) == nullptr || newer) return message(title, kMsgTryHigherVersion);
 
   // An imported record never brings its own switch key, colour or start-up mark.
   int index = -1;
@@ -115,16 +130,14 @@ ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8
 
 ImportOutcome importConfigFile(model::ConfigLibrary& lib, const std::string& path, bool occupiedKeyConfirmed) {
   std::vector<std::uint8_t> buf;
-  IoResult r = readInto(path, buf, kConfigFileSize);
+  IoResult r = readInto(path, buf, FileKind::Config);
   return importConfig(lib, buf, r, occupiedKeyConfirmed);
 }
 
 ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span<const std::uint8_t> image,
                           IoResult read, bool occupiedKeyConfirmed) {
   const char* title = kTitleImportMacro;
-  if (auto fail = readFailure(title, read, true)) return *fail;
-  if (image.size() != kMacroFileSize) return message(title, kMsgIncompatibleVersion);
-  if (!digestMatches(image, kMacroDigestOffset)) return message(title, kMsgVerifyFailed);
+  if (auto fail = readAndVerify(title, FileKind::Macro, image, read)) return *fail;
   // Without a current configuration there is no owner to import for.
   if (currentIndex < 0 || currentIndex >= lib.count()) return ImportOutcome{};
   const model::GameConfig& current = lib.config(currentIndex);
@@ -135,12 +148,12 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
   if (!occupiedKeyConfirmed && model::keyKind(key) != model::KeyKind::None &&
       lib.otherKeyConflicts(current, key, model::key::kNone))
     return askOccupied(title, key);
-  int version = device::compareVersion(kMacroFormatVersion, versionAt(image, kMacroFormatVersionOffset));
+  const bool newer = isNewerFormat(FileKind::Macro, image);
   const model::HostConsole console = lib.currentConsole();
   if (macro.macroConsole != static_cast<std::uint8_t>(console)) return message(title, kMsgWrongConsole);
   if (lib.macros().indexOfMacro(current.nameText(), macro.macroNameText(), console) >= 0)
     return message(title, model::kMsgMacroSameName);
-  if (version == device::kVersionNewer) return message(title, kMsgTryHigherVersion);
+  if (newer) return message(title, kMsgTryHigherVersion);
   if (!lib.macros().addMacro(macro)) {
     char buf[64];
     std::snprintf(buf, sizeof buf, model::kMsgMacroLimit, model::kMaxMacros);
@@ -158,17 +171,14 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
 ImportOutcome importMacroFile(model::ConfigLibrary& lib, int currentIndex, const std::string& path,
                               bool occupiedKeyConfirmed) {
   std::vector<std::uint8_t> buf;
-  IoResult r = readInto(path, buf, kMacroFileSize);
+  IoResult r = readInto(path, buf, FileKind::Macro);
   return importMacro(lib, currentIndex, buf, r, occupiedKeyConfirmed);
 }
 
 ImportOutcome importCurve(std::span<const std::uint8_t> image, IoResult read) {
   const char* title = kTitleImportCurve;
-  if (auto fail = readFailure(title, read, false)) return *fail;
-  if (image.size() != kCurveFileSize) return message(title, format(kMsgImportErrorFormat, kReadWrongSize, 0));
-  if (!digestMatches(image, kCurveDigestOffset)) return message(title, kMsgVerifyFailed);
-  if (device::compareVersion(kCurveFormatVersion, versionAt(image, kCurveVersionOffset)) == device::kVersionNewer)
-    return message(title, kMsgTryHigherVersion);
+  if (auto fail = readAndVerify(title, FileKind::Curve, image, read)) return *fail;
+  if (isNewerFormat(FileKind::Curve, image)) return message(title, kMsgTryHigherVersion);
   ImportOutcome o;
   o.kind = Kind::Accepted;
   o.title = title;
@@ -179,7 +189,7 @@ ImportOutcome importCurve(std::span<const std::uint8_t> image, IoResult read) {
 
 ImportOutcome importCurveFile(const std::string& path) {
   std::vector<std::uint8_t> buf;
-  IoResult r = readInto(path, buf, kCurveFileSize);
+  IoResult r = readInto(path, buf, FileKind::Curve);
   return importCurve(buf, r);
 }
 
