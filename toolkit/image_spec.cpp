@@ -10,7 +10,7 @@ std::optional<ImageSpec> parseImageSpec(std::string_view text, std::string* erro
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  ImageSpec spec;
+  ImageSpec desc;
   std::size_t i = 0;
   auto skipBlanks = [&]() {
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
@@ -20,8 +20,8 @@ std::optional<ImageSpec> parseImageSpec(std::string_view text, std::string* erro
     std::string_view name = text.substr(i);
     while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.remove_suffix(1);
     if (name.empty()) return fail("empty image name");
-    spec.file = std::string(name);
-    return spec;
+    desc.file = std::string(name);
+    return desc;
   }
   while (true) {
     skipBlanks();
@@ -46,32 +46,32 @@ std::optional<ImageSpec> parseImageSpec(std::string_view text, std::string* erro
       return true;
     };
     if (key == "file" || key == "res") {
-      spec.file = std::string(value);
+      desc.file = std::string(value);
     } else if (key == "source") {
-      if (!rect(spec.source)) return fail("malformed source='" + std::string(value) + "'");
+      if (!rect(desc.source)) return fail("malformed source='" + std::string(value) + "'");
     } else if (key == "corner") {
       auto r = parseRect(value);
       if (!r || r->left < 0 || r->top < 0 || r->right < 0 || r->bottom < 0)
         return fail("malformed corner='" + std::string(value) + "'");
-      spec.corner = *r;
+      desc.corner = *r;
     } else if (key == "dest") {
-      if (!rect(spec.dest)) return fail("malformed dest='" + std::string(value) + "'");
+      if (!rect(desc.dest)) return fail("malformed dest='" + std::string(value) + "'");
     } else if (key == "fade") {
       auto f = parseInt(value);
       if (!f || *f < 0 || *f > 255) return fail("malformed fade='" + std::string(value) + "'");
-      spec.fade = *f;
+      desc.fade = *f;
     } else if (key == "hole" || key == "xtiled" || key == "ytiled") {
       auto b = parseBool(value);
       if (!b) return fail("malformed " + std::string(key) + "='" + std::string(value) + "'");
-      (key == "hole" ? spec.hole : key == "xtiled" ? spec.xtiled : spec.ytiled) = *b;
+      (key == "hole" ? desc.hole : key == "xtiled" ? desc.xtiled : desc.ytiled) = *b;
     } else {
       return fail("unknown image key '" + std::string(key) + "'");
     }
   }
-  if (spec.file.empty()) return fail("image description names no file");
-  if (spec.source && (spec.source->width() <= 0 || spec.source->height() <= 0))
+  if (desc.file.empty()) return fail("image description names no file");
+  if (desc.source && (desc.source->width() <= 0 || desc.source->height() <= 0))
     return fail("empty source rectangle");
-  return spec;
+  return desc;
 }
 
 }  // namespace tk

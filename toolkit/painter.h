@@ -39,9 +39,9 @@ class Painter {
   virtual void fillRect(const TRect& rect, ARGB color) = 0;
   virtual void drawLine(TPoint from, TPoint to, int width, ARGB color) = 0;
   virtual void drawRectOutline(const TRect& rect, int width, ARGB color) = 0;
-  // Draws the image of `spec` (see above) over `rect`; a picture that cannot
+  // Draws the image of `desc` (see above) over `rect`; a picture that cannot
   // be loaded or a malformed description paints nothing and returns false.
-  virtual bool drawImage(const TRect& rect, std::string_view spec) = 0;
+  virtual bool drawImage(const TRect& rect, std::string_view desc) = 0;
   // Text colours are always drawn opaque: the layouts give text colours with
   // any alpha byte and mean the colour itself.
   virtual void drawText(const TRect& rect, std::string_view text, ARGB color, int font, unsigned style) = 0;

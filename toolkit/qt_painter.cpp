@@ -96,20 +96,20 @@ void drawNineSlice(QPainter& p, const QImage& image, const QRect& src, const QRe
 }
 
 bool QtPainter::drawImage(const TRect& rect, std::string_view text) {
-  const ImageSpec* spec = cachedSpec(text);
-  if (spec == nullptr) return false;
-  const QImage* image = loadImage(spec->file);
+  const ImageSpec* desc = cachedSpec(text);
+  if (desc == nullptr) return false;
+  const QImage* image = loadImage(desc->file);
   if (image == nullptr) return false;
   QRect src = image->rect();
-  if (spec->source) src = qr(*spec->source).intersected(image->rect());
+  if (desc->source) src = qr(*desc->source).intersected(image->rect());
   if (src.isEmpty()) return false;
   QRect dest = qr(rect);
-  if (spec->dest) dest = QRect(rect.left + spec->dest->left, rect.top + spec->dest->top, spec->dest->width(),
-                               spec->dest->height());
+  if (desc->dest) dest = QRect(rect.left + desc->dest->left, rect.top + desc->dest->top, desc->dest->width(),
+                               desc->dest->height());
   if (dest.isEmpty()) return false;
   p_.save();
-  if (spec->fade < 255) p_.setOpacity(spec->fade / 255.0);
-  drawNineSlice(p_, *image, src, dest, spec->corner, spec->hole);
+  if (desc->fade < 255) p_.setOpacity(desc->fade / 255.0);
+  drawNineSlice(p_, *image, src, dest, desc->corner, desc->hole);
   p_.restore();
   return true;
 }

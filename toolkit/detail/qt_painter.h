@@ -19,7 +19,7 @@ class QtPainter : public Painter {
   void fillRect(const TRect& rect, ARGB color) override;
   void drawLine(TPoint from, TPoint to, int width, ARGB color) override;
   void drawRectOutline(const TRect& rect, int width, ARGB color) override;
-  bool drawImage(const TRect& rect, std::string_view spec) override;
+  bool drawImage(const TRect& rect, std::string_view desc) override;
   void drawText(const TRect& rect, std::string_view text, ARGB color, int font, unsigned style) override;
   TSize measureText(std::string_view text, int font, int width) override;
   void pushClip(const TRect& rect) override;
