@@ -21,15 +21,6 @@ namespace korvex::app {
 
 namespace {
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The tab pages that later pages fill, by index.
 const char* pageContainerName(int index) {
   switch (index) {
@@ -195,9 +186,8 @@ tk::CControlUI* CMainWnd::createControl(std::string_view className) {
   for (auto& page : pages_) {
     if (tk::CControlUI* control = page->createControl(className)) return control;
   }
-  if (equalsNoCase(className, "ListCtrl")) return new ui::CListCtrlUI(&getPaintManager());
-  if (equalsNoCase(className, "MyProgress")) return new CMyProgressUI();
-  return nullptr;
+  if (tk::CControlUI* list = ui::createListCtrl(className, &getPaintManager())) return list;
+  return createMyProgress(className);
 }
 
 int CMainWnd::runJobWithProgress(int mode) {

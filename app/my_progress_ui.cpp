@@ -6,6 +6,16 @@
 
 namespace korvex::app {
 
+tk::CControlUI* createMyProgress(std::string_view className) {
+  constexpr std::string_view kClass = "myprogress";
+  if (className.size() != kClass.size()) return nullptr;
+  for (std::size_t i = 0; i < kClass.size(); ++i) {
+    const char c = className[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kClass[i]) return nullptr;
+  }
+  return new CMyProgressUI();
+}
+
 void* CMyProgressUI::getInterface(std::string_view name) {
   if (name == "Progress") return this;
   return tk::CProgressUI::getInterface(name);

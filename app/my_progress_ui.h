@@ -28,4 +28,8 @@ class CMyProgressUI : public tk::CProgressUI {
   std::uint32_t fillColour_ = 0;
 };
 
+// The layout class "MyProgress" (compared without regard to case) gives a
+// new bar; any other class name gives nothing.
+tk::CControlUI* createMyProgress(std::string_view className);
+
 }  // namespace korvex::app

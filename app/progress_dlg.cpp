@@ -6,19 +6,6 @@
 
 namespace korvex::app {
 
-namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 const char* progressTitle(int mode) {
   switch (mode) {
     case progress_mode::kSave: return "Save Configuration";
@@ -70,8 +57,7 @@ std::intptr_t CProgressDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wP
 }
 
 tk::CControlUI* CProgressDlg::createControl(std::string_view className) {
-  if (equalsNoCase(className, "MyProgress")) return new CMyProgressUI();
-  return nullptr;
+  return createMyProgress(className);
 }
 
 }  // namespace korvex::app
