@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/progress_dlg.h"
 #include "device/device_link.h"
 #include "device/flash_image.h"
 #include "files/exchange.h"
@@ -214,10 +215,13 @@ void HomePage::showConsole(std::uint8_t console) {
     addItemFor(record);
     ++shown;
   }
-  if (countLabel_ != nullptr) {
-    countLabel_->setText(std::to_string(lib.count()) + " of " + std::to_string(model::kMaxConfigs) + " in all");
-  }
+  showCount();
   if (emptyHint_ != nullptr) emptyHint_->setVisible(shown == 0);
+}
+
+void HomePage::showCount() {
+  if (countLabel_ == nullptr) return;
+  countLabel_->setText(std::to_string(library().count()) + " of " + std::to_string(model::kMaxConfigs) + " in all");
 }
 
 void HomePage::addItemFor(const model::GameConfig& record) {
@@ -301,11 +305,9 @@ void HomePage::onDelete() {
   markDirty(macrosRemoved > 0 ? files::kDirtyConfigBlock | files::kDirtyMacroBlock | files::kDirtyEngineBlock
                               : files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   list_->removeAt(index);
-  if (current_ != nullptr) current_ = nullptr;  // the record it pointed at may have moved
+  current_ = nullptr;  // the record it pointed at may have moved
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
-  if (countLabel_ != nullptr) {
-    countLabel_->setText(std::to_string(library().count()) + " of " + std::to_string(model::kMaxConfigs) + " in all");
-  }
+  showCount();
 }
 
 void HomePage::onCopy() {
@@ -323,9 +325,7 @@ void HomePage::onCopy() {
     case model::AddConfigResult::Added:
       addItemFor(lib.config(added));
       markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
-      if (countLabel_ != nullptr) {
-        countLabel_->setText(std::to_string(lib.count()) + " of " + std::to_string(model::kMaxConfigs) + " in all");
-      }
+      showCount();
       return;
     case model::AddConfigResult::NoFreeColor:
       showBox(kWarning, model::kMsgNoUsefulColor, MB_OK);
@@ -402,7 +402,7 @@ void HomePage::onSave() {
     frame_->postUsbError();
     return;
   }
-  if (frame_->runJobWithProgress(1) == tk::IDYES) {
+  if (frame_->runJobWithProgress(app::progress_mode::kSave) == app::kProgressDone) {
     clearDirty();
     showBox(kSaveTitle, kMsgSaveOk, MB_OK);
   } else {

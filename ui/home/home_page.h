@@ -135,6 +135,8 @@ class HomePage : public app::Page {
   // absent or nothing is selected.
   bool selectedName(std::string& name, int* index = nullptr) const;
   void addItemFor(const model::GameConfig& record);
+  // "n of 16 in all": the records of every console.
+  void showCount();
 
   std::shared_ptr<ManagerData> data_;
   PageHooks hooks_;
