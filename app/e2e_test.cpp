@@ -4,133 +4,18 @@
 // the adapter's upgrade, and "closebtn". Checked by the simulator's log and
 // flash file and by a screenshot of the outcome page.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
-extern char** environ;
+#include "app/x_session_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-std::optional<std::string> findInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return std::nullopt;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A child process with its own environment; its output goes to a file.
-class Child {
- public:
-  Child(std::vector<std::string> argv, const std::vector<std::string>& env, const fs::path& output,
-        int keepFd = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    (void)keepFd;  // left open across exec (no close-on-exec flag)
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<std::string> envCopy = env;
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() { stop(); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  bool running() {
-    if (pid_ <= 0 || exited_) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      status_ = status;
-      return false;
-    }
-    return true;
-  }
-  // The exit code once it has ended by itself, or nothing.
-  std::optional<int> exitCode() {
-    running();
-    if (!exited_ || !WIFEXITED(status_)) return std::nullopt;
-    return WEXITSTATUS(status_);
-  }
-  void stop() {
-    if (pid_ <= 0 || !running()) return;
-    ::kill(pid_, SIGTERM);
-    const auto limit = Clock::now() + 3s;
-    while (running() && Clock::now() < limit) std::this_thread::sleep_for(20ms);
-    if (running()) ::kill(pid_, SIGKILL);
-    int status = 0;
-    if (!exited_) ::waitpid(pid_, &status, 0);
-    exited_ = true;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = 0;
-};
-
-// Runs a short command and gives its standard output.
-std::string capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 256> buf{};
-    while (std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-               std::chrono::milliseconds step = 50ms) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(step);
-  }
-  return condition();
-}
+using namespace korvex::e2e;
 
 // The bright pixels of a screenshot (an xwd dump of 32-bit pixels) inside a
 // rectangle: their leftmost and rightmost columns and their count.
@@ -171,13 +56,15 @@ std::optional<Bright> brightPixels(const std::string& xwd, int x0, int y0, int x
 }
 
 // One X server, a private runtime folder, a simulator and the manager.
+
+// One X server, a private runtime folder, a simulator and the manager.
 class ManagerEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = findInPath("Xvfb");
-    xdotool_ = findInPath("xdotool");
+    const auto xvfb = findInPath("Xvfb");
+    const auto xdotool = findInPath("xdotool");
     xwd_ = findInPath("xwd");
-    if (!xvfb_ || !xdotool_ || !xwd_) {
+    if (!xvfb || !xdotool || !xwd_) {
       GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/install-deps installs them); end-to-end run skipped";
     }
     // Short: the adapter's socket path inside it must fit a socket address.
@@ -187,37 +74,15 @@ class ManagerEndToEnd : public ::testing::Test {
     const fs::path runtime = work / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-
-    // Xvfb picks a free display and writes its number to the pipe.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    server_ = std::make_unique<Child>(
-        std::vector<std::string>{*xvfb_, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{"PATH=/usr/bin:/bin"}, work / "xvfb.log", fds[1]);
-    ::close(fds[1]);
-    ASSERT_TRUE(server_->started());
-    {
-      pollfd p{fds[0], POLLIN, 0};
-      std::array<char, 32> buf{};
-      if (::poll(&p, 1, 10000) == 1) {
-        const ssize_t n = ::read(fds[0], buf.data(), buf.size() - 1);
-        if (n > 0) display = std::string(buf.data(), static_cast<std::size_t>(n));
-      }
-      ::close(fds[0]);
-    }
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
-    ASSERT_FALSE(display.empty()) << readFile(work / "xvfb.log");
-    display = ":" + display;
-    env = {"PATH=/usr/bin:/bin",         "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.string(),
-           "QT_QPA_PLATFORM=xcb",        "HOME=" + work.string(), "LANG=C.UTF-8"};
-    x = "DISPLAY=" + display + " " + *xdotool_;
+    ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1024x640x24")) << readFile(work / "xvfb.log");
+    display = x.display();
+    env = x.environment(runtime, work);
   }
 
   void TearDown() override {
     manager.reset();
     sim.reset();
-    server_.reset();
+    x.stop();
     if (!HasFailure() && !work.empty()) fs::remove_all(work);
   }
 
@@ -233,25 +98,10 @@ class ManagerEndToEnd : public ::testing::Test {
   void startManager() {
     manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
     ASSERT_TRUE(manager->started());
-    std::string wid;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          std::istringstream ids(capture(x + " search --onlyvisible --name '^Korvex Manager$' 2>/dev/null"));
-          return static_cast<bool>(ids >> wid);
-        },
-        15s))
-        << readFile(work / "manager.log");
-    std::istringstream geometry(capture(x + " getwindowgeometry --shell " + wid));
-    std::string line;
-    while (std::getline(geometry, line)) {
-      if (line.rfind("X=", 0) == 0) winX = std::stoi(line.substr(2));
-      if (line.rfind("Y=", 0) == 0) winY = std::stoi(line.substr(2));
-    }
+    ASSERT_TRUE(x.windowAt("Korvex Manager", win, 15s)) << readFile(work / "manager.log");
   }
 
-  void clickAt(int cx, int cy) {
-    capture(x + " mousemove --sync " + std::to_string(winX + cx) + " " + std::to_string(winY + cy) + " click 1");
-  }
+  void clickAt(int cx, int cy) { x.click(win, cx, cy); }
   bool simSaid(const std::string& text) { return readFile(work / "sim.log").find(text) != std::string::npos; }
 
   // Clicks a button of a page until the simulator shows that it acted (the
@@ -268,11 +118,9 @@ class ManagerEndToEnd : public ::testing::Test {
   fs::path work;
   std::string display;
   std::vector<std::string> env;
-  std::string x;
-  int winX = 0;
-  int winY = 0;
-  std::optional<std::string> xvfb_, xdotool_, xwd_;
-  std::unique_ptr<Child> server_;
+  XSession x;
+  Origin win;
+  std::optional<std::string> xwd_;
   std::unique_ptr<Child> sim;
   std::unique_ptr<Child> manager;
 };
@@ -308,7 +156,7 @@ TEST_F(ManagerEndToEnd, UpgradeRoadWithRealInput) {
   const bool shown = waitUntil(
       [&] {
         capture("DISPLAY=" + display + " " + *xwd_ + " -root -silent > " + shot.string());
-        text = brightPixels(readFile(shot), winX + 200, winY + 140, winX + 600, winY + 200);
+        text = brightPixels(readFile(shot), win.x + 200, win.y + 140, win.x + 600, win.y + 200);
         return text && text->count > 50 && text->right - text->left < 260 && text->right - text->left > 100;
       },
       10s, 200ms);
@@ -317,9 +165,9 @@ TEST_F(ManagerEndToEnd, UpgradeRoadWithRealInput) {
             (fs::path(KORVEX_SHOT_DIR) / "e2e_upgrade_finished.png").string());
   }
   ASSERT_TRUE(shown) << "outcome text not seen; bright pixels " << (text ? text->count : -1) << " from "
-                     << (text ? text->left - winX : -1) << " to " << (text ? text->right - winX : -1);
-  const int middle = (text->left + text->right) / 2 - winX;
-  EXPECT_NEAR(middle, 400, 20) << "bright pixels from " << text->left - winX << " to " << text->right - winX;
+                     << (text ? text->left - win.x : -1) << " to " << (text ? text->right - win.x : -1);
+  const int middle = (text->left + text->right) / 2 - win.x;
+  EXPECT_NEAR(middle, 400, 20) << "bright pixels from " << text->left - win.x << " to " << text->right - win.x;
 
   // The flash file holds the new boot loader image written by the first phase.
   ASSERT_TRUE(waitUntil([&] { return fs::exists(flash) && fs::file_size(flash) == 0x20000; }, 5s));

@@ -1,0 +1,202 @@
+#pragma once
+// What the end-to-end tests share: child processes with their own
+// environment, an Xvfb server of their own on a free display, and xdotool
+// clicks placed relative to a window found by its title.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvex::e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+inline std::optional<std::string> findInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+inline std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a short command and gives its standard output.
+inline std::string capture(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    std::array<char, 256> buf{};
+    while (std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
+    ::pclose(p);
+  }
+  return out;
+}
+
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                      std::chrono::milliseconds step = 50ms) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(step);
+  }
+  return condition();
+}
+
+// A child process with its own environment; its output goes to a file. It
+// is ended (TERM, then KILL) when the object goes. Descriptors without the
+// close-on-exec flag stay open in it.
+class Child {
+ public:
+  Child(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    if (pid_ <= 0 || exited_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // The exit code once it has ended by itself, or nothing.
+  std::optional<int> exitCode() {
+    running();
+    if (!exited_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+  }
+  void stop() {
+    if (pid_ <= 0 || !running()) return;
+    ::kill(pid_, SIGTERM);
+    const auto limit = Clock::now() + 3s;
+    while (running() && Clock::now() < limit) std::this_thread::sleep_for(20ms);
+    if (running()) ::kill(pid_, SIGKILL);
+    int status = 0;
+    if (!exited_) ::waitpid(pid_, &status, 0);
+    exited_ = true;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+struct Origin {
+  int x = 0;
+  int y = 0;
+};
+
+// An Xvfb server on a display it picks itself, and xdotool talking to it.
+class XSession {
+ public:
+  // False when the server did not come up; its log is work/xvfb.log.
+  bool start(const std::string& xvfb, const std::string& xdotool, const fs::path& work, const std::string& screen) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                                 "tcp"},
+        std::vector<std::string>{"PATH=/usr/bin:/bin"}, work / "xvfb.log");
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    if (server_->started() && ::poll(&p, 1, 10000) == 1) {
+      std::array<char, 32> buf{};
+      const ssize_t n = ::read(fds[0], buf.data(), buf.size() - 1);
+      if (n > 0) number = std::string(buf.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    x_ = "DISPLAY=" + display_ + " " + xdotool;
+    return true;
+  }
+
+  void stop() { server_.reset(); }
+  const std::string& display() const { return display_; }
+
+  // The environment of the programs shown on this display.
+  std::vector<std::string> environment(const fs::path& runtime, const fs::path& home) const {
+    return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_,     "XDG_RUNTIME_DIR=" + runtime.string(),
+            "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(), "LANG=C.UTF-8"};
+  }
+
+  // Runs xdotool with these arguments and gives its output.
+  std::string xdotool(const std::string& args) const { return capture(x_ + " " + args); }
+
+  bool windowShown(const std::string& title) const {
+    return !xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
+  }
+
+  // The origin of the first visible window with exactly this title, once
+  // it shows.
+  bool windowAt(const std::string& title, Origin& at, std::chrono::milliseconds limit = 10s) const {
+    return waitUntil(
+        [&] {
+          std::istringstream ids(xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+          std::string id;
+          if (!(ids >> id)) return false;
+          std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
+          for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) at.x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) at.y = std::stoi(line.substr(2));
+          }
+          return true;
+        },
+        limit, 100ms);
+  }
+
+  void click(Origin at, int cx, int cy) const {
+    xdotool("mousemove --sync " + std::to_string(at.x + cx) + " " + std::to_string(at.y + cy) + " click 1");
+  }
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string display_;
+  std::string x_;
+};
+
+}  // namespace korvex::e2e
