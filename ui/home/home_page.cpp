@@ -233,7 +233,9 @@ void HomePage::addItemFor(const model::GameConfig& record) {
   item.description = std::string(model::keyName(record.switchKey));
   item.startup = record.startup() ? kStartupText : "";
   item.color = record.color.get();
-  list_->addListItem(item);
+  if (!list_->addListItem(item)) return;
+  // A long name is cut short on the item; the pointer shows it whole.
+  if (tk::CControlUI* added = list_->getItemAt(list_->getCount() - 1)) added->setToolTip(item.fileName);
   if (emptyHint_ != nullptr) emptyHint_->setVisible(false);
 }
 
@@ -367,9 +369,13 @@ void HomePage::onEdit() {
 
 void HomePage::onStartUp() {
   std::string name;
-  if (!selectedName(name)) return;
+  int index = -1;
+  if (!selectedName(name, &index)) return;
   if (!library().setStartup(name)) return;
   showConsole(library().block().currentConsole);
+  // The list comes back in the same order, so the user's item stays chosen
+  // for the next action.
+  list_->selectItem(index);
   markDirty(files::kDirtyConfigBlock);
 }
 

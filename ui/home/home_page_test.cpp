@@ -235,6 +235,9 @@ TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
   EXPECT_EQ(itemText(0, "startup"), "");
   EXPECT_EQ(itemText(1, "startup"), "Startup");
   EXPECT_EQ(page->dirtyMask(), 0x01);
+  // The rebuilt list keeps the item chosen, and each item names its record whole.
+  EXPECT_EQ(list()->getCurSel(), 1);
+  EXPECT_EQ(list()->getItemAt(1)->getToolTip(), "Second");
 
   page->clearDirty();
   select(1);
