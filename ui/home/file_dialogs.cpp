@@ -1,5 +1,8 @@
 #include "ui/home/file_dialogs.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <utility>
 
 #include "files/file_io.h"
@@ -7,12 +10,18 @@
 
 namespace korvex::ui {
 
+std::string exchangeInitialFolder(const std::string& programFolder, const char* home) {
+  if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return programFolder;
+  if (home != nullptr && *home != '\0') return home;
+  return programFolder;
+}
+
 tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName) {
   tk::FileDialogRequest request;
   request.title = std::move(title);
   const std::string filter(files::filterText(kind));
   request.filters.push_back(tk::FileFilter{filter, {std::string(files::filterPattern(kind))}});
-  request.initialFolder = files::executableFolder();
+  request.initialFolder = exchangeInitialFolder(files::executableFolder(), std::getenv("HOME"));
   request.defaultName = std::move(defaultName);
   request.defaultExtension = filter.substr(0, 3);
   return request;

@@ -17,8 +17,14 @@ namespace korvex::ui {
 
 // The dialog request of a file kind: the filter "kxc(*.kxc)" / "*.kxc" (and
 // so on), the default extension (the first three characters of the filter
-// text), the program's folder as the initial folder, and the proposed name.
+// text), the initial folder below, and the proposed name.
 tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName = {});
+
+// The folder the dialogs open in: the program's folder when the user may
+// write there (a program run from its build or unpacked folder), else the
+// home folder, since an installed program's folder (/usr/bin) takes no
+// files from a user and every export there would fail.
+std::string exchangeInitialFolder(const std::string& programFolder, const char* home);
 
 // The chosen path, or nothing when the user cancelled. The open dialog
 // offers existing files only; the save dialog asks before replacing one.

@@ -396,6 +396,22 @@ TEST(ExchangeFileRequest, EachKindHasItsFilterAndExtension) {
   }
 }
 
+TEST(ExchangeFileRequest, DialogsOpenInTheProgramsFolderOnlyWhenItTakesFiles) {
+  const std::string writable = ::testing::TempDir();
+  const std::string missing = (fs::path(writable) / "korvex_no_such_folder").string();
+  struct Case {
+    std::string program;
+    const char* home;
+    std::string expected;
+  };
+  for (const Case& c : {Case{writable, "/home/user", writable}, Case{missing, "/home/user", "/home/user"},
+                        Case{missing, nullptr, missing}, Case{missing, "", missing},
+                        Case{"", "/home/user", "/home/user"}}) {
+    SCOPED_TRACE(c.program + " / " + (c.home != nullptr ? c.home : "(none)"));
+    EXPECT_EQ(exchangeInitialFolder(c.program, c.home), c.expected);
+  }
+}
+
 // Macros and curves go through the same runs; the curve's own rules are
 // that every failed read shows the error codes and an export says nothing.
 TEST_F(DialogUi, CurveFilesReportReadErrorsByCodeAndExportSilently) {
