@@ -196,13 +196,16 @@ int CMainWnd::runJobWithProgress(int mode) {
     link_.setLastError("The progress dialog could not be shown.");
     return 0;
   }
-  if (!worker_.postTask(device::UsbTask::WriteJob, dlg.getId())) {
-    // Nothing will ever report on this task: end the dialog as failed
-    // instead of leaving it waiting.
-    link_.setLastError("The USB worker is not running.");
-    dlg.close(kProgressFailed);
-  }
+  postTaskFor(dlg, device::UsbTask::WriteJob);
   return dlg.showModal();
+}
+
+void CMainWnd::postTaskFor(CProgressDlg& dlg, device::UsbTask task) {
+  if (worker_.postTask(task, dlg.getId())) return;
+  // Nothing will ever report on this task: end the dialog as failed
+  // instead of leaving it waiting.
+  link_.setLastError("The USB worker is not running.");
+  dlg.close(kProgressFailed);
 }
 
 int CMainWnd::prepareUpgrade() {
@@ -216,6 +219,10 @@ int CMainWnd::prepareUpgrade() {
   const int result = runJobWithProgress(progress_mode::kPrepareUpgrade);
   if (result != kProgressDone) {
     postUsbError();
+    // The adapter still asks for the upgrade, so its warning page comes
+    // back: Yes tries again, No ends the program. An adapter removed
+    // meanwhile has put up page 2 already, which stays.
+    if (currentPage() == page_index::kBlank) selectPage(page_index::kUpgradeWarning);
     return device::kPrepareFailed;
   }
   setResultText(device::kTextReplug);
@@ -257,12 +264,13 @@ void CMainWnd::onDeviceResult(std::uintptr_t verdict, std::intptr_t detail) {
 
 void CMainWnd::runSecondPhase() {
   // The adapter now upgrades itself; the worker follows its run state and
-  // answers with the outcome as a DeviceResult, so the dialog's own result
-  // needs no handling here.
+  // answers with the outcome as a DeviceResult. When the link breaks off
+  // instead there is no outcome to show, so the USB error box says what
+  // went wrong rather than leaving the user before an empty page.
   CProgressDlg dlg(progress_mode::kUpgrade);
   if (!dlg.create(this, "ProgressDlg")) return;
-  if (!worker_.postTask(device::UsbTask::RunUpgrade, dlg.getId())) dlg.close(kProgressFailed);
-  dlg.showModal();
+  postTaskFor(dlg, device::UsbTask::RunUpgrade);
+  if (dlg.showModal() == kProgressFailed) postUsbError();
 }
 
 }  // namespace korvex::app

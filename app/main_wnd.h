@@ -28,6 +28,8 @@ class FdWatch;
 
 namespace korvex::app {
 
+class CProgressDlg;
+
 // The fixed sentence of the "USB Error" box; the link's failure text follows.
 inline constexpr const char* kUsbErrorLead = "Please ensure your Korvex is firmly connected to PC.\n\n";
 inline constexpr const char* kUsbErrorTitle = "USB Error";
@@ -73,7 +75,8 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
 
   // The upgrade's first phase ("Yes" on the warning page): 0 when the
   // adapter was prepared, 255 when a boot image is missing (nothing written
-  // or shown), 254 when the job failed (the USB error box follows).
+  // or shown), 254 when the job failed (the USB error box follows and the
+  // warning page comes back, so the upgrade can be tried again).
   int prepareUpgrade();
   // DeviceResult: the verdict's page and text, or the upgrade's second phase.
   void onDeviceResult(std::uintptr_t verdict, std::intptr_t detail);
@@ -97,6 +100,9 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   };
 
   void runSecondPhase();
+  // Gives the dialog's task to the worker; with no worker to take it the
+  // dialog ends at once as failed.
+  void postTaskFor(CProgressDlg& dlg, device::UsbTask task);
   void showUsbError();
   void buildPageLayouts();
 

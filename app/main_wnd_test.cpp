@@ -287,7 +287,7 @@ TEST_F(MainWndTest, ResultMessagesOutsideTheTable) {
   EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), background);
 }
 
-TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
+TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndOffersTheUpgradeAgain) {
   sim::EmulatorSettings settings;
   std::string error;
   auto faults = sim::parseFaults("bad-data@write+3", error);
@@ -303,8 +303,44 @@ TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
   EXPECT_EQ(boxes[0].title, "USB Error");
   ASSERT_FALSE(link->lastError().empty());
   EXPECT_EQ(boxes[0].text, std::string(kUsbErrorLead) + link->lastError());
-  EXPECT_EQ(wnd->currentPage(), 3);
+  EXPECT_EQ(wnd->currentPage(), 1);
   EXPECT_FALSE(emulator->awaitingReplug());
+
+  // Yes again runs the whole preparation once more; the adapter still
+  // fails its writes, so the same box and page follow.
+  expectProgress();
+  expectBox();
+  ui.click(*wnd, "btnYes");
+  ASSERT_TRUE(ui.waitFor([&] { return boxes.size() == 2; }, 5000));
+  EXPECT_EQ(progress.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "USB Error");
+  EXPECT_EQ(wnd->currentPage(), 1);
+  EXPECT_TRUE(ui.unexpectedDialogs().empty());
+}
+
+TEST_F(MainWndTest, SecondPhaseBrokenOffShowsTheUsbError) {
+  sim::EmulatorSettings settings;
+  std::string error;
+  auto faults = sim::parseFaults("bad-header@get-run", error);
+  ASSERT_TRUE(faults) << error;
+  settings.faults = *faults;
+  start(settings);
+  plugIn();
+  ASSERT_TRUE(waitPage(1));
+  expectProgress();
+  ASSERT_EQ(wnd->prepareUpgrade(), 0);
+  pullOut();
+  emulator->replug();
+  expectProgress();
+  expectBox();
+  plugIn();
+  ASSERT_TRUE(ui.waitFor([&] { return !boxes.empty(); }, 5000));
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[1].title, "Upgrading");
+  EXPECT_EQ(boxes[0].title, "USB Error");
+  ASSERT_FALSE(link->lastError().empty());
+  EXPECT_EQ(boxes[0].text, std::string(kUsbErrorLead) + link->lastError());
+  EXPECT_FALSE(emulator->upgradeCompleted());
 }
 
 TEST_F(MainWndTest, JobWithNoWorkerLeftEndsAsFailedInsteadOfWaiting) {
