@@ -330,7 +330,7 @@ TEST_F(NewsUi, OnlyWebLinksAreOpened) {
   const Case cases[] = {{"https://example.com/a", true},  {"HTTP://example.com", true},
                         {"file:///usr/bin/xterm", false}, {"/usr/bin/xterm", false},
                         {"mailto:a@example.com", false},  {"https://", false},
-                        {"https://a b", false}};
+                        {"https://a b", false},           {"https:///etc/passwd", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     hold(c.link, "Open");

@@ -23,7 +23,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 bool isWebLink(std::string_view link) {
   const std::size_t hostStart = startsWithNoCase(link, "https://") ? 8 : startsWithNoCase(link, "http://") ? 7 : 0;
-  if (hostStart == 0 || link.size() == hostStart) return false;
+  // A host must follow the scheme: "https:///path" names none.
+  if (hostStart == 0 || link.size() == hostStart || link[hostStart] == '/') return false;
   // Control characters and blanks have no place in an address.
   for (unsigned char c : link) {
     if (c <= ' ' || c == 0x7F) return false;
