@@ -82,6 +82,19 @@ class MainWndTest : public ::testing::Test {
     ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
   }
 
+  // An adapter with the faults of `text` (korvex-sim's --fault form; empty:
+  // none).
+  void startWithFaults(const char* text) {
+    sim::EmulatorSettings settings;
+    if (*text != '\0') {
+      std::string error;
+      auto faults = sim::parseFaults(text, error);
+      ASSERT_TRUE(faults) << error;
+      settings.faults = *faults;
+    }
+    start(settings);
+  }
+
   // The adapter arrives and the arrival timer's tick comes at once.
   void plugIn() {
     wnd->discovery().onDeviceChange(kAdapter, platform::DeviceEvent::Arrival);
@@ -231,19 +244,12 @@ TEST_F(MainWndTest, UpgradeRoadFromWarningToSuccessAndTheHeldRemoval) {
 
 TEST_F(MainWndTest, EachEndOfTheOwnUpgradeShowsItsText) {
   struct Case {
-    const char* fault;  // nullptr: none
+    const char* fault;  // empty: none
     std::uint8_t state;
-  } cases[] = {{nullptr, 5}, {"power-fail", 3}, {"verify-fail", 7}, {"stuck", 8}};
+  } cases[] = {{"", 5}, {"power-fail", 3}, {"verify-fail", 7}, {"stuck", 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    sim::EmulatorSettings settings;
-    if (c.fault != nullptr) {
-      std::string error;
-      auto faults = sim::parseFaults(c.fault, error);
-      ASSERT_TRUE(faults) << error;
-      settings.faults = *faults;
-    }
-    start(settings);
+    ASSERT_NO_FATAL_FAILURE(startWithFaults(c.fault));
     plugIn();
     ASSERT_TRUE(waitPage(1));
     expectProgress();
@@ -288,12 +294,7 @@ TEST_F(MainWndTest, ResultMessagesOutsideTheTable) {
 }
 
 TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndOffersTheUpgradeAgain) {
-  sim::EmulatorSettings settings;
-  std::string error;
-  auto faults = sim::parseFaults("bad-data@write+3", error);
-  ASSERT_TRUE(faults) << error;
-  settings.faults = *faults;
-  start(settings);
+  ASSERT_NO_FATAL_FAILURE(startWithFaults("bad-data@write+3"));
   plugIn();
   ASSERT_TRUE(waitPage(1));
   expectProgress();
@@ -319,12 +320,7 @@ TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndOffersTheUpgradeAgain) {
 }
 
 TEST_F(MainWndTest, SecondPhaseBrokenOffShowsTheUsbError) {
-  sim::EmulatorSettings settings;
-  std::string error;
-  auto faults = sim::parseFaults("bad-header@get-run", error);
-  ASSERT_TRUE(faults) << error;
-  settings.faults = *faults;
-  start(settings);
+  ASSERT_NO_FATAL_FAILURE(startWithFaults("bad-header@get-run"));
   plugIn();
   ASSERT_TRUE(waitPage(1));
   expectProgress();
