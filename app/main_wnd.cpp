@@ -218,11 +218,9 @@ int CMainWnd::prepareUpgrade() {
   }
   const int result = runJobWithProgress(progress_mode::kPrepareUpgrade);
   if (result != kProgressDone) {
+    // The blank page stays: re-plugging the adapter judges it afresh and
+    // brings the warning page back.
     postUsbError();
-    // The adapter still asks for the upgrade, so its warning page comes
-    // back: Yes tries again, No ends the program. An adapter removed
-    // meanwhile has put up page 2 already, which stays.
-    if (currentPage() == page_index::kBlank) selectPage(page_index::kUpgradeWarning);
     return device::kPrepareFailed;
   }
   setResultText(device::kTextReplug);

@@ -76,7 +76,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   // The upgrade's first phase ("Yes" on the warning page): 0 when the
   // adapter was prepared, 255 when a boot image is missing (nothing written
   // or shown), 254 when the job failed (the USB error box follows and the
-  // warning page comes back, so the upgrade can be tried again).
+  // blank page stays until the adapter is re-plugged).
   int prepareUpgrade();
   // DeviceResult: the verdict's page and text, or the upgrade's second phase.
   void onDeviceResult(std::uintptr_t verdict, std::intptr_t detail);

@@ -293,7 +293,7 @@ TEST_F(MainWndTest, ResultMessagesOutsideTheTable) {
   EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), background);
 }
 
-TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndOffersTheUpgradeAgain) {
+TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
   ASSERT_NO_FATAL_FAILURE(startWithFaults("bad-data@write+3"));
   plugIn();
   ASSERT_TRUE(waitPage(1));
@@ -304,19 +304,8 @@ TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndOffersTheUpgradeAgain) {
   EXPECT_EQ(boxes[0].title, "USB Error");
   ASSERT_FALSE(link->lastError().empty());
   EXPECT_EQ(boxes[0].text, std::string(kUsbErrorLead) + link->lastError());
-  EXPECT_EQ(wnd->currentPage(), 1);
+  EXPECT_EQ(wnd->currentPage(), 3);
   EXPECT_FALSE(emulator->awaitingReplug());
-
-  // Yes again runs the whole preparation once more; the adapter still
-  // fails its writes, so the same box and page follow.
-  expectProgress();
-  expectBox();
-  ui.click(*wnd, "btnYes");
-  ASSERT_TRUE(ui.waitFor([&] { return boxes.size() == 2; }, 5000));
-  EXPECT_EQ(progress.size(), 2u);
-  EXPECT_EQ(boxes[1].title, "USB Error");
-  EXPECT_EQ(wnd->currentPage(), 1);
-  EXPECT_TRUE(ui.unexpectedDialogs().empty());
 }
 
 TEST_F(MainWndTest, SecondPhaseBrokenOffShowsTheUsbError) {
