@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 #include "toolkit/containers.h"
@@ -490,7 +491,12 @@ void CPaintManagerUI::controlDestroyed(CControlUI* control) {
 
 void CPaintManagerUI::controlDetached(CControlUI* control) {
   if (focus_ && isAncestorOrSelf(control, focus_)) focus_ = nullptr;
-  if (hot_ && isAncestorOrSelf(control, hot_)) hot_ = nullptr;
+  if (hot_ && isAncestorOrSelf(control, hot_)) {
+    hot_ = nullptr;
+    // A tip shown for the control under the pointer would otherwise stay over
+    // whatever page replaces it until the pointer moves.
+    if (QToolTip::isVisible()) QToolTip::hideText();
+  }
   if (capture_ && isAncestorOrSelf(control, capture_)) capture_ = nullptr;
   needUpdate();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -89,6 +90,22 @@ TEST_F(WindowTest, OwnerIsDisabledWhileADialogRuns) {
   EXPECT_EQ(dlg.showModal(), 1);
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_TRUE(owner.getPaintManager().host()->isEnabled());
+}
+
+TEST_F(WindowTest, HidingTheHoveredControlTakesItsTipAway) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  w.getPaintManager().host()->show();
+  auto* button = w.bindControl<CButtonUI>("btnA");
+  ASSERT_TRUE(button);
+  ui.hover(button);
+  ASSERT_EQ(w.getPaintManager().getHot(), button);
+  QToolTip::showText(QCursor::pos(), "A", w.getPaintManager().host());
+  ASSERT_TRUE(QToolTip::isVisible());
+  button->setVisible(false);
+  // The tip fades out on its own short timer once it is told to go.
+  EXPECT_TRUE(ui.waitFor([] { return !QToolTip::isVisible(); }, 2000)) << "the tip of a hidden control stays";
+  w.close(0);
 }
 
 TEST_F(WindowTest, ClickRightClickAndOptionGroups) {
