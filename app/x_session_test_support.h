@@ -159,9 +159,14 @@ class XSession {
   const std::string& display() const { return display_; }
 
   // The environment of the programs shown on this display.
+  // Sanitizer settings pass through, so a sanitizer build's children keep
+  // the suppressions its tests run with.
   std::vector<std::string> environment(const fs::path& runtime, const fs::path& home) const {
-    return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_,     "XDG_RUNTIME_DIR=" + runtime.string(),
-            "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(), "LANG=C.UTF-8"};
+    std::vector<std::string> env{"PATH=/usr/bin:/bin", "DISPLAY=" + display_,     "XDG_RUNTIME_DIR=" + runtime.string(),
+                                 "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(), "LANG=C.UTF-8"};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    return env;
   }
 
   // Runs xdotool with these arguments and gives its output.
