@@ -4,48 +4,35 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/my_progress_ui.h"
-#include "app/progress_dlg.h"
 #include "device/upgrade.h"
 #include "device/usb_messages.h"
-#include "toolkit/builder.h"
 #include "toolkit/containers.h"
 #include "toolkit/controls.h"
 #include "toolkit/fd_watch.h"
 #include "toolkit/skin_archive.h"
 #include "toolkit/win_defs.h"
-#include "ui/common/list_ctrl.h"
+#include "files/file_io.h"
 #include "ui/common/message_box.h"
+#include "ui/frame/progress_dlg.h"
 
 namespace korvex::app {
-
-namespace {
-
-// The tab pages that later pages fill, by index.
-const char* pageContainerName(int index) {
-  switch (index) {
-    case page_index::kHome: return "layHome";
-    case page_index::kConfigEditor: return "layConfigEditor";
-    case page_index::kMacroManager: return "layMacroManager";
-    case page_index::kMacroEditor: return "layMacroEditor";
-    default: return nullptr;
-  }
-}
-
-}  // namespace
 
 void CMainWnd::WindowTimers::setTimer(int id, std::uint32_t ms) { window_.setTimer(static_cast<unsigned>(id), ms); }
 void CMainWnd::WindowTimers::killTimer(int id) { window_.killTimer(static_cast<unsigned>(id)); }
 
-CMainWnd::CMainWnd(MainWndServices services)
+CMainWnd::CMainWnd(MainWndServices services, std::unique_ptr<ui::ManagerState> state)
     : services_(std::move(services)),
+      state_(state ? std::move(state) : std::make_unique<ui::ManagerState>(files::executableFolder())),
       link_(services_.link),
       timers_(*this),
       worker_(link_, sink_, services_.sleeper),
       discovery_(link_, services_.watcher, timers_, sink_,
                  platform::DiscoveryHooks{
                      [this](device::WindowId owner) { worker_.postTask(device::UsbTask::ReadDeviceInfo, owner); },
-                     [this] { return std::exchange(resultHoldMs_, 0); }}) {}
+                     [this] { return std::exchange(resultHoldMs_, 0); }}),
+      pages_(*this) {
+  pages_.router().on(ui::Handler::FrameUpgradeAnswer, [this](tk::TNotifyUI& msg) { onUpgradeAnswer(msg); });
+}
 
 CMainWnd::~CMainWnd() {
   deviceWatch_.reset();
@@ -53,24 +40,14 @@ CMainWnd::~CMainWnd() {
   worker_.join();
 }
 
-void CMainWnd::addPage(std::unique_ptr<Page> page) {
-  if (page) pages_.push_back(std::move(page));
-}
+void CMainWnd::addPage(std::unique_ptr<Page> page) { pages_.addPage(std::move(page)); }
 
 void CMainWnd::initWindow() {
   // Centred on the screen by the toolkit before this runs.
   textResult_ = bindControl<tk::CTextUI>("textResult");
-  tabLayout_ = bindControl<tk::CTabLayoutUI>("tabLayoutWnd");
-  // The later pages put their own title and background up; the frame pages
-  // bring the layout's back.
-  title_ = findControl<tk::CLabelUI>("btnTitle");
-  background_ = findControl("layWndBackground");
-  if (title_ != nullptr) frameTitle_ = title_->getText();
-  if (background_ != nullptr) frameBackground_ = background_->getBkImage();
+  pages_.bindFrame();
+  // The pages' layouts are built when they are first shown.
   selectPage(page_index::kNoAdapter);
-
-  buildPageLayouts();
-  for (auto& page : pages_) page->bind(*this);
 
   // Arrivals and removals come from the watcher's descriptor; without one
   // only the start-up scan can find an adapter.
@@ -80,31 +57,6 @@ void CMainWnd::initWindow() {
   worker_.startWorker(getId());
   discovery_.enumerateAdapters();
 }
-
-void CMainWnd::buildPageLayouts() {
-  for (auto& page : pages_) {
-    const std::string file = page->layoutFile();
-    const char* containerName = pageContainerName(page->pageIndex());
-    if (file.empty() || containerName == nullptr) continue;
-    auto* container = findControl<tk::CContainerUI>(containerName);
-    if (container == nullptr) continue;
-    tk::CDialogBuilder builder;
-    builder.create(file, nullptr, this, container);
-  }
-  getPaintManager().needUpdate();
-}
-
-void CMainWnd::selectPage(int index) {
-  if (tabLayout_ == nullptr || !tabLayout_->selectItem(index)) return;
-  if (index <= page_index::kBlank) {
-    if (title_ != nullptr && title_->getText() != frameTitle_) title_->setText(frameTitle_);
-    if (background_ != nullptr && background_->getBkImage() != frameBackground_) {
-      background_->setBkImage(frameBackground_);
-    }
-  }
-}
-
-int CMainWnd::currentPage() const { return tabLayout_ != nullptr ? tabLayout_->getCurSel() : -1; }
 
 void CMainWnd::setResultText(std::string text) {
   if (textResult_ != nullptr) textResult_->setText(std::move(text));
@@ -124,7 +76,7 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
              (wParam == platform::kArrivalTimerId || wParam == platform::kRemovalHoldTimerId)) {
     discovery_.onTimer(static_cast<int>(wParam));
   } else {
-    for (auto& page : pages_) page->onMessage(uMsg, wParam, lParam);
+    pages_.onMessage(uMsg, wParam, lParam);
   }
   return tk::WindowImplBase::handleMessage(uMsg, wParam, lParam);
 }
@@ -137,32 +89,27 @@ void CMainWnd::showUsbError() {
 void CMainWnd::postUsbError() { tk::postMessage(getId(), device::code(device::UsbResult::UsbError), 0, 0); }
 
 void CMainWnd::notify(tk::TNotifyUI& msg) {
-  const std::string& name = msg.sender != nullptr ? msg.sender->getName() : std::string();
-  bool handled = false;
-  if (msg.type == "click" && name == "btnYes") {
-    prepareUpgrade();
-    handled = true;
-  } else if (msg.type == "click" && name == "btnNo") {
-    // Declining the upgrade ends the program at once; the worker and the
-    // window go with the process.
-    std::fflush(nullptr);
-    if (services_.exitProcess) {
-      services_.exitProcess(0);
-    } else {
-      std::_Exit(0);
-    }
-    handled = true;
-  } else {
-    for (auto& page : pages_) {
-      if (page->notify(msg)) {
-        handled = true;
-        break;
-      }
-    }
-  }
+  const bool handled = pages_.router().dispatch(msg);
   // Without a Home page of its own the frame still leads "btnHome" there.
-  if (!handled && msg.type == "click" && name == "btnHome") selectPage(page_index::kHome);
+  if (!handled && msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "btnHome") {
+    selectPage(page_index::kHome);
+  }
   tk::WindowImplBase::notify(msg);
+}
+
+void CMainWnd::onUpgradeAnswer(tk::TNotifyUI& msg) {
+  if (msg.sender->getName() == "btnYes") {
+    prepareUpgrade();
+    return;
+  }
+  // Declining the upgrade ends the program at once; the worker and the
+  // window go with the process.
+  std::fflush(nullptr);
+  if (services_.exitProcess) {
+    services_.exitProcess(0);
+  } else {
+    std::_Exit(0);
+  }
 }
 
 std::intptr_t CMainWnd::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t /*lParam*/,
@@ -182,30 +129,8 @@ std::intptr_t CMainWnd::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam
   return 0;
 }
 
-tk::CControlUI* CMainWnd::createControl(std::string_view className) {
-  for (auto& page : pages_) {
-    if (tk::CControlUI* control = page->createControl(className)) return control;
-  }
-  if (tk::CControlUI* list = ui::createListCtrl(className, &getPaintManager())) return list;
-  return createMyProgress(className);
-}
-
-int CMainWnd::runJobWithProgress(int mode) {
-  CProgressDlg dlg(mode);
-  if (!dlg.create(this, "ProgressDlg")) {
-    link_.setLastError("The progress dialog could not be shown.");
-    return 0;
-  }
-  postTaskFor(dlg, device::UsbTask::WriteJob);
-  return dlg.showModal();
-}
-
-void CMainWnd::postTaskFor(CProgressDlg& dlg, device::UsbTask task) {
-  if (worker_.postTask(task, dlg.getId())) return;
-  // Nothing will ever report on this task: end the dialog as failed
-  // instead of leaving it waiting.
-  link_.setLastError("The USB worker is not running.");
-  dlg.close(kProgressFailed);
+ui::ProgressResult CMainWnd::runJobWithProgress(int mode) {
+  return ui::runTaskWithProgress(*this, worker_, link_, mode, device::UsbTask::WriteJob);
 }
 
 int CMainWnd::prepareUpgrade() {
@@ -216,8 +141,7 @@ int CMainWnd::prepareUpgrade() {
   if (device::prepareUpgradeJob(link_.job(), *boot, *update) != device::kPrepareReady) {
     return device::kPrepareMissingImage;
   }
-  const int result = runJobWithProgress(progress_mode::kPrepareUpgrade);
-  if (result != kProgressDone) {
+  if (runJobWithProgress(ui::progress_mode::kPrepareUpgrade) != ui::ProgressResult::Done) {
     // The blank page stays: re-plugging the adapter judges it afresh and
     // brings the warning page back.
     postUsbError();
@@ -265,10 +189,9 @@ void CMainWnd::runSecondPhase() {
   // answers with the outcome as a DeviceResult. When the link breaks off
   // instead there is no outcome to show, so the USB error box says what
   // went wrong rather than leaving the user before an empty page.
-  CProgressDlg dlg(progress_mode::kUpgrade);
-  if (!dlg.create(this, "ProgressDlg")) return;
-  postTaskFor(dlg, device::UsbTask::RunUpgrade);
-  if (dlg.showModal() == kProgressFailed) postUsbError();
+  const ui::ProgressResult result =
+      ui::runTaskWithProgress(*this, worker_, link_, ui::progress_mode::kUpgrade, device::UsbTask::RunUpgrade);
+  if (result == ui::ProgressResult::Failed) postUsbError();
 }
 
 }  // namespace korvex::app

@@ -12,23 +12,25 @@
 #include <string_view>
 #include <vector>
 
-#include "app/page.h"
 #include "device/device_link.h"
 #include "device/usb_worker.h"
 #include "platform/adapter_discovery.h"
 #include "platform/device_watcher.h"
 #include "toolkit/window.h"
+#include "ui/frame/manager_state.h"
+#include "ui/frame/page.h"
+#include "ui/frame/page_host.h"
 
 namespace tk {
-class CLabelUI;
-class CTabLayoutUI;
 class CTextUI;
 class FdWatch;
 }  // namespace tk
 
 namespace korvex::app {
 
-class CProgressDlg;
+using ui::MainFrame;
+using ui::Page;
+namespace page_index = ui::page_index;
 
 // The fixed sentence of the "USB Error" box; the link's failure text follows.
 inline constexpr const char* kUsbErrorLead = "Please ensure your Korvex is firmly connected to PC.\n\n";
@@ -45,11 +47,14 @@ struct MainWndServices {
 
 class CMainWnd : public tk::WindowImplBase, public MainFrame {
  public:
-  explicit CMainWnd(MainWndServices services);
+  // `state`: what the pages share; null gives an empty one whose news file
+  // goes to the program's folder.
+  explicit CMainWnd(MainWndServices services, std::unique_ptr<ui::ManagerState> state = nullptr);
   ~CMainWnd() override;
 
   // Pages of tab pages 4 to 7; add them before create().
   void addPage(std::unique_ptr<Page> page);
+  ui::NotifyRouter& router() { return pages_.router(); }
 
   // WindowImplBase.
   std::string getWindowClassName() const override { return "MainWnd"; }
@@ -59,18 +64,19 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   void notify(tk::TNotifyUI& msg) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
-  // The pages' own classes first, then "ListCtrl" and "MyProgress" (names
-  // compared without regard to case); anything else is the toolkit's.
-  tk::CControlUI* createControl(std::string_view className) override;
 
   // MainFrame.
-  void selectPage(int index) override;
-  int currentPage() const override;
+  void selectPage(int index) override { pages_.selectPage(index); }
+  int currentPage() const override { return pages_.currentPage(); }
+  void commitPage(int index) override { pages_.commitPage(index); }
   void setResultText(std::string text) override;
+  void setPageTitle(const std::string& title) override { pages_.setPageTitle(title); }
+  void setBackground(const std::string& image) override { pages_.setBackground(image); }
   tk::WindowImplBase& window() override { return *this; }
   device::DeviceLink& link() override { return link_; }
   device::UsbWorker& worker() override { return worker_; }
-  int runJobWithProgress(int mode) override;
+  ui::ManagerState& state() override { return *state_; }
+  ui::ProgressResult runJobWithProgress(int mode) override;
   void postUsbError() override;
 
   // The upgrade's first phase ("Yes" on the warning page): 0 when the
@@ -100,20 +106,13 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   };
 
   void runSecondPhase();
-  // Gives the dialog's task to the worker; with no worker to take it the
-  // dialog ends at once as failed.
-  void postTaskFor(CProgressDlg& dlg, device::UsbTask task);
   void showUsbError();
-  void buildPageLayouts();
+  void onUpgradeAnswer(tk::TNotifyUI& msg);
 
   MainWndServices services_;
+  std::unique_ptr<ui::ManagerState> state_;
   std::string skinFile_ = "Main_dlg.xml";
   tk::CTextUI* textResult_ = nullptr;
-  tk::CTabLayoutUI* tabLayout_ = nullptr;
-  tk::CLabelUI* title_ = nullptr;
-  tk::CControlUI* background_ = nullptr;
-  std::string frameTitle_;
-  std::string frameBackground_;
   std::uint32_t resultHoldMs_ = 0;
 
   device::DeviceLink& link_;
@@ -122,7 +121,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   device::UsbWorker worker_;
   platform::AdapterDiscovery discovery_;
   std::unique_ptr<tk::FdWatch> deviceWatch_;
-  std::vector<std::unique_ptr<Page>> pages_;
+  ui::PageHost pages_;
 };
 
 }  // namespace korvex::app

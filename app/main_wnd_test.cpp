@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/my_progress_ui.h"
-#include "app/progress_dlg.h"
+#include "ui/frame/my_progress_ui.h"
+#include "ui/frame/progress_dlg.h"
 #include "device/upgrade.h"
 #include "device/usb_messages.h"
 #include "platform/adapter_identity.h"
@@ -26,6 +26,8 @@
 #include "toolkit/skin_archive.h"
 #include "toolkit/testing/ui_driver.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/frame/control_classes.h"
+#include "ui/frame/notify_table.h"
 
 namespace korvex::app {
 namespace {
@@ -66,6 +68,7 @@ struct ProgressSeen {
 class MainWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ui::registerControlClasses();
     const auto archive = korvex::skin::archive();
     ASSERT_TRUE(tk::registerSkinArchive(archive.data(), archive.size()));
   }
@@ -332,7 +335,7 @@ TEST_F(MainWndTest, JobWithNoWorkerLeftEndsAsFailedInsteadOfWaiting) {
   start();
   wnd->worker().stop();
   wnd->worker().join();
-  EXPECT_EQ(wnd->runJobWithProgress(1), 7);
+  EXPECT_EQ(wnd->runJobWithProgress(ui::progress_mode::kSave), ui::ProgressResult::Failed);
   EXPECT_EQ(link->lastError(), "The USB worker is not running.");
 }
 
@@ -400,38 +403,27 @@ TEST_F(MainWndTest, FrameButtons) {
   EXPECT_EQ(wnd->getModalResult(), 1);
 }
 
-// A page of tab 4 as the Home page plugs in: its own layout, its own
-// control class, the first say on notifications.
+// A page of tab 4 as the Home page plugs in: its own layout with a control
+// class of the program, and a handler of the Home page's row.
 class ProbePage : public Page {
  public:
   int pageIndex() const override { return page_index::kHome; }
   std::string layoutFile() const override { return "probe_page.xml"; }
-  tk::CControlUI* createControl(std::string_view className) override {
-    if (className != "ProbeLabel") return nullptr;
-    ++created;
-    return new tk::CLabelUI();
+  void addHandlers(ui::NotifyRouter& router) override {
+    router.on(ui::Handler::HomeClick, [this](tk::TNotifyUI& msg) {
+      clicks.push_back(msg.sender->getName());
+      if (msg.sender->getName() == "btnHome") frame_->selectPage(page_index::kMacroManager);
+    });
   }
-  void bind(MainFrame& f) override {
-    frame = &f;
-    bound = f.window().findControl<tk::CButtonUI>("btnProbe") != nullptr;
-  }
-  bool notify(tk::TNotifyUI& msg) override {
-    if (msg.type != "click" || msg.sender == nullptr) return false;
-    clicks.push_back(msg.sender->getName());
-    if (msg.sender->getName() == "btnHome") {
-      frame->selectPage(page_index::kMacroManager);
-      return true;
-    }
-    return msg.sender->getName() == "btnProbe";
-  }
+  void bind() override { probe = bindControl<tk::CButtonUI>("btnNew"); }
+  void shown() override { ++shows; }
 
-  MainFrame* frame = nullptr;
-  bool bound = false;
-  int created = 0;
+  tk::CButtonUI* probe = nullptr;
+  int shows = 0;
   std::vector<std::string> clicks;
 };
 
-TEST_F(MainWndTest, PagesBuildTheirLayoutAndSeeNotificationsFirst) {
+TEST_F(MainWndTest, PagesAreBuiltWhenFirstShownAndGetTheirRowsOfTheTable) {
   const fs::path folder = fs::path(::testing::TempDir()) / "korvex_skin_with_probe";
   fs::remove_all(folder);
   fs::create_directories(folder / "xml");
@@ -440,8 +432,8 @@ TEST_F(MainWndTest, PagesBuildTheirLayoutAndSeeNotificationsFirst) {
   }
   std::ofstream(folder / "xml" / "probe_page.xml")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<VerticalLayout><Button name=\"btnProbe\" text=\"Probe\" height=\"30\" />"
-         "<ProbeLabel name=\"lblProbe\" height=\"20\" /></VerticalLayout>\n";
+         "<VerticalLayout><Button name=\"btnNew\" text=\"Probe\" height=\"30\" />"
+         "<ListCtrl name=\"listProbe\" height=\"20\" /></VerticalLayout>\n";
   tk::unregisterSkin();
   ASSERT_TRUE(tk::registerSkinFolder(folder.string()));
 
@@ -453,28 +445,29 @@ TEST_F(MainWndTest, PagesBuildTheirLayoutAndSeeNotificationsFirst) {
   wnd->addPage(std::move(owned));
   ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
 
-  EXPECT_TRUE(page.bound);
-  EXPECT_EQ(page.created, 1);
-  // The frame's own classes, for layouts without a page that makes them.
-  std::unique_ptr<tk::CControlUI> list(wnd->createControl("listctrl"));
-  EXPECT_NE(tk::as<ui::CListCtrlUI>(list.get()), nullptr);
-  std::unique_ptr<tk::CControlUI> bar(wnd->createControl("MYPROGRESS"));
-  EXPECT_NE(tk::as<CMyProgressUI>(bar.get()), nullptr);
-  EXPECT_EQ(wnd->createControl("Chart"), nullptr);
+  // Nothing of the page exists before it is first shown.
+  EXPECT_FALSE(page.isBound());
+  EXPECT_EQ(wnd->findControl("btnNew"), nullptr);
+  wnd->selectPage(page_index::kHome);
+  ASSERT_NE(page.probe, nullptr);
+  EXPECT_EQ(page.shows, 1);
   auto* home = wnd->findControl<tk::CContainerUI>("layHome");
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(wnd->findControl("btnProbe")->getParent()->getParent(), home);
+  EXPECT_EQ(page.probe->getParent()->getParent(), home);
+  EXPECT_NE(tk::as<ui::CListCtrlUI>(wnd->findControl("listProbe")), nullptr);
 
-  wnd->selectPage(page_index::kHome);
-  ui.click(*wnd, "btnProbe");
-  // The page takes "btnHome" over from the frame's own row.
+  ui.click(*wnd, "btnNew");
+  // The page takes "btnHome" over from the frame's fallback.
   ui.click(*wnd, "btnHome");
   EXPECT_EQ(wnd->currentPage(), page_index::kMacroManager);
-  // The frame's rows come first: "No" never reaches the page.
+  // "No" is the frame's row: it never reaches the page.
   wnd->selectPage(page_index::kUpgradeWarning);
   ui.click(*wnd, "btnNo");
   EXPECT_EQ(exitCodes, std::vector<int>{0});
-  EXPECT_EQ(page.clicks, (std::vector<std::string>{"btnProbe", "btnHome"}));
+  EXPECT_EQ(page.clicks, (std::vector<std::string>{"btnNew", "btnHome"}));
+  // Shown again: bound once, shown twice.
+  wnd->selectPage(page_index::kHome);
+  EXPECT_EQ(page.shows, 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "skin/skin_data.h"
 #include "toolkit/application.h"
 #include "toolkit/skin_archive.h"
+#include "ui/frame/control_classes.h"
 
 namespace korvex::app {
 
@@ -27,8 +28,10 @@ int runManager(int argc, char** argv) {
   for (const std::string& problem : problems) std::fprintf(stderr, "korvex-manager: %s\n", problem.c_str());
 
   device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>());
-  auto wnd = std::make_unique<CMainWnd>(MainWndServices{link, *watcher, nullptr, {}});
-  for (auto& page : makePages()) wnd->addPage(std::move(page));
+  ui::registerControlClasses();
+  PageSet pages = makePages();
+  auto wnd = std::make_unique<CMainWnd>(MainWndServices{link, *watcher, nullptr, {}}, std::move(pages.state));
+  for (auto& page : pages.pages) wnd->addPage(std::move(page));
   if (!wnd->create(nullptr, "Korvex Manager")) {
     std::fprintf(stderr, "korvex-manager: the main window could not be built\n");
     return 1;

@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "app/page.h"
+#include "ui/frame/page.h"
 
 namespace korvex::app {
 
-// The pages of tab pages 4 to 7 that this build carries (page_list.cpp).
-std::vector<std::unique_ptr<Page>> makePages();
+// The pages of tab pages 4 to 7 that this build carries, and the state
+// they share (page_list.cpp).
+struct PageSet {
+  std::unique_ptr<ui::ManagerState> state;
+  std::vector<std::unique_ptr<ui::Page>> pages;
+};
+PageSet makePages();
 
 // Runs the manager until its window closes. Returns the process's exit
 // code: 0, or 1 when the program cannot start (damaged skin, no layout).

@@ -4,18 +4,18 @@
 
 #include "files/file_io.h"
 #include "ui/home/home_page.h"
-#include "ui/home/manager_data.h"
 
 namespace korvex::app {
 
-// Each page of tabs 4 to 7 is added here once it exists; the frame runs
-// without them and then offers only its own pages. The pages share the
-// libraries of the run; the news file is kept beside the program.
-std::vector<std::unique_ptr<Page>> makePages() {
-  std::vector<std::unique_ptr<Page>> pages;
-  auto data = std::make_shared<ui::ManagerData>(files::executableFolder());
-  pages.push_back(std::make_unique<ui::HomePage>(data));
-  return pages;
+// The one place that knows the concrete pages: each page of tabs 4 to 7 is
+// added here once it exists; the frame runs without them and then offers
+// only its own pages. The pages share one state; the news file is kept
+// beside the program.
+PageSet makePages() {
+  PageSet set;
+  set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
+  set.pages.push_back(std::make_unique<ui::HomePage>());
+  return set;
 }
 
 }  // namespace korvex::app

@@ -45,9 +45,9 @@ bool buildSaveJob(FlashImage& job, std::uint8_t dirtyMask, std::span<const std::
     const char* name;
   };
   const Row rows[] = {
-      {kDirtyMacros, kMacroBlockAddress, kMacroBlockSize, kMacroSector, macroBlock, "macro block"},
-      {kDirtyConfigs, kConfigBlockAddress, kConfigBlockSize, kConfigSector, configBlock, "configuration block"},
-      {kDirtyEngine, kEngineBlockAddress, kEngineBlockSize, kEngineSector, engineBlock, "engine block"},
+      {kDirtyMacroBlock, kMacroBlockAddress, kMacroBlockSize, kMacroSector, macroBlock, "macro block"},
+      {kDirtyConfigBlock, kConfigBlockAddress, kConfigBlockSize, kConfigSector, configBlock, "configuration block"},
+      {kDirtyEngineBlock, kEngineBlockAddress, kEngineBlockSize, kEngineSector, engineBlock, "engine block"},
   };
   for (const Row& row : rows) {
     if ((dirtyMask & row.bit) && row.bytes.size() != row.size) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/version.h"
+#include "model/dirty_bits.h"
 
 namespace korvex::device {
 
@@ -26,10 +27,10 @@ inline constexpr std::uint8_t kMacroSector = 2;
 inline constexpr std::uint8_t kConfigSector = 3;
 inline constexpr std::uint8_t kEngineSector = 4;
 
-// Dirty-mask bits that choose the save job's regions.
-inline constexpr std::uint8_t kDirtyConfigs = 0x01;
-inline constexpr std::uint8_t kDirtyMacros = 0x02;
-inline constexpr std::uint8_t kDirtyEngine = 0x04;
+// The dirty-mask bits (model/dirty_bits.h) choose the save job's regions.
+using model::kDirtyConfigBlock;
+using model::kDirtyEngineBlock;
+using model::kDirtyMacroBlock;
 
 struct FlashRegion {
   std::uint32_t address = 0;

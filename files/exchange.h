@@ -22,6 +22,7 @@
 #include "files/file_formats.h"
 #include "files/file_io.h"
 #include "model/config_library.h"
+#include "model/dirty_bits.h"
 
 namespace korvex::files {
 
@@ -43,12 +44,12 @@ inline constexpr char kMsgExportOk[] = "\nExport successfully!!";
 inline constexpr char kMsgExportErrorFormat[] = "\nFailed to export file!\n[Error Code:%d,%d]";
 inline constexpr char kHintIntro[] = "\r\nThe following options should be set accordingly!\r\n\r\n";
 
-// Message box styles and the dirty-mask bits the pages keep.
+// Message box styles, and the dirty-mask bits an accepted import sets.
 inline constexpr int kStyleOk = 0;
 inline constexpr int kStyleYesNo = 4;
-inline constexpr std::uint8_t kDirtyConfigBlock = 0x01;
-inline constexpr std::uint8_t kDirtyMacroBlock = 0x02;
-inline constexpr std::uint8_t kDirtyEngineBlock = 0x04;
+using model::kDirtyConfigBlock;
+using model::kDirtyEngineBlock;
+using model::kDirtyMacroBlock;
 
 struct ImportOutcome {
   enum class Kind {

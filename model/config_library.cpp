@@ -49,6 +49,7 @@ void ConfigLibrary::removeConfig(HostConsole console, std::string_view name) {
   std::memmove(&block_.configs[i], &block_.configs[i + 1], sizeof(GameConfig) * behind);
   std::memmove(engine_.slots[i], engine_.slots[i + 1], kEngineSlotSize * behind);
   block_.count = static_cast<std::uint8_t>(n - 1);
+  if (removalObserver_) removalObserver_(i);
 }
 
 int ConfigLibrary::indexOfConfig(std::string_view name, HostConsole console) const {

@@ -9,6 +9,7 @@
 // functions taking `typedName` take UTF-8 text from an edit and convert it.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "model/engine_catalogue.h"
@@ -60,6 +61,10 @@ class ConfigLibrary {
   const EngineBlock& engineBlock() const { return engine_; }
   MacroLibrary& macros() { return macros_; }
   const MacroLibrary& macros() const { return macros_; }
+
+  // Told the index of every record removed, once the records behind it have
+  // moved up one place, so that holders of an index can follow.
+  void setRemovalObserver(std::function<void(int index)> observer) { removalObserver_ = std::move(observer); }
 
   // Records held, never beyond the 16 slots.
   int count() const { return block_.count < kMaxConfigs ? block_.count : kMaxConfigs; }
@@ -140,6 +145,7 @@ class ConfigLibrary {
   const EngineCatalogue& catalogue_;
   ConfigBlock block_;
   EngineBlock engine_;
+  std::function<void(int index)> removalObserver_;
 };
 
 }  // namespace korvex::model

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <pugixml.hpp>
 #include <set>
@@ -33,7 +34,32 @@ bool iequals(std::string_view a, std::string_view b) {
          });
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::map<std::string, ControlFactory>& controlClasses() {
+  static std::map<std::string, ControlFactory> classes;
+  return classes;
+}
+
 }  // namespace
+
+void registerControlClass(std::string_view className, ControlFactory factory) {
+  if (factory) {
+    controlClasses()[lowerCase(className)] = std::move(factory);
+  } else {
+    controlClasses().erase(lowerCase(className));
+  }
+}
+
+CControlUI* createRegisteredControl(std::string_view className) {
+  const auto& classes = controlClasses();
+  const auto it = classes.find(lowerCase(className));
+  return it != classes.end() ? it->second() : nullptr;
+}
 
 void setLayoutErrorPolicy(LayoutErrorPolicy policy) { g_policy = policy; }
 LayoutErrorPolicy layoutErrorPolicy() { return g_policy; }
@@ -202,6 +228,7 @@ struct CDialogBuilder::Impl {
   CControlUI* buildControl(const pugi::xml_node& node, IDialogBuilderCallback* cb) const {
     std::string_view name = node.name();
     CControlUI* control = cb ? cb->createControl(name) : nullptr;
+    if (control == nullptr) control = createRegisteredControl(name);
     if (control == nullptr) control = createStockControl(name);
     if (control == nullptr) {
       error(node, "unknown element");

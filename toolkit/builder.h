@@ -6,14 +6,16 @@
 // may have a control element as their root.
 //
 // For each element the window's control factory is asked first (class name
-// compared as the factory likes; the program's own controls compare without
-// regard to case); when it gives nothing the toolkit builds its own kind.
+// compared as the factory likes); when it gives nothing, the control classes
+// registered for every window (registerControlClass, names compared without
+// regard to case), then the toolkit's own kinds.
 // An unknown element, unknown attribute or malformed value is an error that
 // names the layout file and the element. With LayoutErrorPolicy::Throw
 // (debug and test builds) it throws LayoutError; with Report (release) it
 // is written to the error output once and the attribute or element is
 // skipped.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,6 +49,14 @@ void clearReportedLayoutErrors();
 // Builds one of the toolkit's own control kinds by element name
 // ("Button", "VerticalLayout", ...); nullptr for an unknown name.
 CControlUI* createStockControl(std::string_view elementName);
+
+// The program's own control classes, known to every window's layouts
+// ("ListCtrl", "MyProgress", "Chart"). Registering a name again replaces its
+// factory; a null factory removes the name. UI thread only.
+using ControlFactory = std::function<CControlUI*()>;
+void registerControlClass(std::string_view className, ControlFactory factory);
+// The registered class's new control, or nullptr for a name nobody registered.
+CControlUI* createRegisteredControl(std::string_view className);
 
 class CDialogBuilder {
  public:

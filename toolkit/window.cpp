@@ -344,8 +344,9 @@ void WindowImplBase::resizeClient(TSize size) {
   if (native_->host) native_->host->resize(size.cx, size.cy);
 }
 
-void WindowImplBase::reportBindError(std::string_view name, bool wrongKind) const {
-  std::string msg = "layout " + getSkinFile() + " of window " + getWindowClassName() + ": ";
+void WindowImplBase::reportBindError(std::string_view name, bool wrongKind, std::string_view layoutFile) const {
+  const std::string layout = layoutFile.empty() ? getSkinFile() : std::string(layoutFile);
+  std::string msg = "layout " + layout + " of window " + getWindowClassName() + ": ";
   msg += wrongKind ? "control '" + std::string(name) + "' is not of the kind the window needs"
                    : "no control named '" + std::string(name) + "'";
   detail::layoutError(msg);

@@ -76,12 +76,13 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
     return as<T>(pm_->findControl(name));
   }
   // For controls the window cannot work without: a missing control or one
-  // of another kind is a layout error naming the window's layout file.
+  // of another kind is a layout error naming the layout file (the window's
+  // own, or `layoutFile` for a page's layout built into the window).
   template <class T = CControlUI>
-  T* bindControl(std::string_view name) const {
+  T* bindControl(std::string_view name, std::string_view layoutFile = {}) const {
     CControlUI* c = pm_->findControl(name);
     T* t = as<T>(c);
-    if (t == nullptr) reportBindError(name, c != nullptr);
+    if (t == nullptr) reportBindError(name, c != nullptr, layoutFile);
     return t;
   }
 
@@ -108,7 +109,7 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   void onKeyDown(std::uint32_t vk);
 
  private:
-  void reportBindError(std::string_view name, bool wrongKind) const;
+  void reportBindError(std::string_view name, bool wrongKind, std::string_view layoutFile) const;
   void finishClose();
 
   std::unique_ptr<CPaintManagerUI> pm_;

@@ -65,7 +65,7 @@ bool copyTextToClipboard(const std::string& text, tk::WindowImplBase* /*owner*/)
 }
 
 void CHelpDlg::initWindow() {
-  for (std::size_t i = 0; i < kLabelNames.size(); ++i) labels_[i] = findControl<tk::CLabelUI>(kLabelNames[i]);
+  for (std::size_t i = 0; i < kLabelNames.size(); ++i) labels_[i] = bindControl<tk::CLabelUI>(kLabelNames[i]);
   const std::array<std::string, 7> texts = helpLabelTexts(info_);
   // Filled in the order firmware, boot loader, hardware, game engine,
   // macro, manager, serial number.

@@ -16,7 +16,7 @@
 #include "ui/common/list_ctrl.h"
 #include "ui/home/file_dialogs.h"
 #include "ui/home/help_dlg.h"
-#include "ui/home/home_test_support.h"
+#include "ui/testing/page_test_host.h"
 #include "ui/home/message_dlg.h"
 #include "ui/home/play_select_dlg.h"
 
@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 class DialogUi : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string folder = homeTestSkinFolder();
-    ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(ui.useSkinFolder(folder));
+    ASSERT_TRUE(useProgramSkin());
   }
   void TearDown() override {
     EXPECT_TRUE(ui.unexpectedDialogs().empty());

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_dlg.h"
 #include "device/device_link.h"
 #include "device/flash_image.h"
 #include "files/exchange.h"
@@ -16,6 +15,7 @@
 #include "toolkit/list.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
+#include "ui/frame/notify_table.h"
 #include "ui/home/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/home/message_dlg.h"
@@ -39,157 +39,56 @@ constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
     {"host_xbox360.png", "XBOX 360"}, {"host_switch.png", "SWITCH"},
 };
 
-enum class Match { Names, UserData, Kind };
-
 }  // namespace
 
-// One row of the notification table: the type, then the sender by name
-// (exact), by user data, or by kind; the first matching row runs.
-struct HomePage::Row {
-  const char* type;
-  Match match;
-  std::vector<std::string_view> keys;
-  bool (HomePage::*handler)(tk::TNotifyUI&);
-};
-
-const HomePage::Row* HomePage::rows(std::size_t& count) {
-  static const std::vector<Row> table = [] {
-    std::vector<Row> t;
-    using H = HomePage;
-    t.push_back({"killfocus", Match::Names, {"hold_time_edit", "editMacroName"}, &H::macroEditLostFocus});
-    t.push_back({"killfocus", Match::Names,
-                 {"editSterringDeadzone", "editSteeringAngle", "editHipSensitivity", "editADSSensitivity",
-                  "editVibrationStrength", "editSW_VibrationStrength", "editJoystickSensitivity",
-                  "editJoystickDeadzone", "editstickDeadzone", "editPlayName"},
-                 &H::editorEditLostFocus});
-    t.push_back({"rclick", Match::UserData, {"ControllerMapKey"}, &H::editorKeyRightClick});
-    t.push_back({"rclick", Match::Names, {"btnHotMapKey"}, &H::editorKeyRightClick});
-    t.push_back({"rclick", Match::Names, {"btnMacroHotMapKey"}, &H::macroHotKeyRightClick});
-    t.push_back({"itemactivate", Match::UserData, {"ListCtrlItem"}, nullptr});  // as "btnEdit"
-    t.push_back({"itemactivate", Match::UserData, {"ListCtrlMacroItem"}, &H::macroItemActivated});
-    t.push_back({"itemselect", Match::Kind, {"List"}, &H::wheelModelSelected});
-    t.push_back({"click", Match::Names, {"btnYes", "btnNo"}, &H::upgradeAnswer});
-    t.push_back({"click", Match::Names, {"btnMappingGroupSwith", "btnNext", "btnPrevious"}, &H::editorClick});
-    t.push_back({"click", Match::Names, {"closebtn"}, &H::closeClick});
-    t.push_back({"click", Match::Names,
-                 {"btnNew", "btnDelete", "btnCopy", "btnImportConfig", "btnExportConfig", "btnEdit", "btnStartUp",
-                  "btnHostSwith", "btnSave", "btnhelp", "btnSettings", "btnHome", "btnMessage"},
-                 nullptr});  // the Home page's own actions, by name
-    t.push_back({"click", Match::Names, {"btnFlightStickSettings"}, &H::editorClick});
-    t.push_back({"click", Match::Names, {"btnColor", "btnHotMapKey", "btnMoreSetting"}, &H::editorClick});
-    t.push_back({"click", Match::UserData, {"ControllerMapKey"}, &H::editorClick});
-    t.push_back({"click", Match::Names, {"btnMacro"}, &H::macroClick});
-    t.push_back({"click", Match::Names,
-                 {"btnCurve", "btnAdvanced", "btnPlayKey_Touchpad_Setting", "btnLeftStickSettings",
-                  "btnRightStickSettings"},
-                 &H::editorClick});
-    t.push_back({"click", Match::Names,
-                 {"btnImportMacro", "btnExportMacro", "btnNewMacro", "btnCopyMacro", "btnDeleteMacro", "btnEditMacro",
-                  "item_addbtn", "item_subbtn", "btnMacroHotMapKey"},
-                 &H::macroClick});
-    return t;
-  }();
-  count = table.size();
-  return table.data();
-}
-
-HomePage::HomePage(std::shared_ptr<ManagerData> data) : data_(std::move(data)) {}
 HomePage::~HomePage() = default;
 
-tk::CControlUI* HomePage::createControl(std::string_view className) {
-  // Items join the window's manager when they are added to the list.
-  return createListCtrl(className, nullptr);
+void HomePage::addHandlers(NotifyRouter& router) {
+  router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
+  router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
+  router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
 }
 
-void HomePage::bind(app::MainFrame& frame) {
-  frame_ = &frame;
-  tk::WindowImplBase& w = frame.window();
-  list_ = w.findControl<CListCtrlUI>("listConfigs");
-  saveIndicator_ = w.findControl<tk::CButtonUI>("btnSave");
-  ps4Only_ = w.findControl("layPs4Only");
-  switchOnly_ = w.findControl("laySwitchOnly");
-  hostPicture_ = w.findControl("imgHost");
-  pageTitle_ = w.findControl<tk::CLabelUI>(kPageTitleName);
-  messageButton_ = w.findControl<tk::CButtonUI>("btnMessage");
-  consoleName_ = w.findControl<tk::CLabelUI>("lblConsoleName");
-  countLabel_ = w.findControl<tk::CLabelUI>("lblConfigCount");
-  emptyHint_ = w.findControl("lblEmptyList");
-  showConsole(library().block().currentConsole);
+void HomePage::bind() {
+  list_ = bindControl<CListCtrlUI>("listConfigs");
+  saveIndicator_ = bindControl<tk::CButtonUI>("btnSave");
+  ps4Only_ = bindControl("layPs4Only");
+  switchOnly_ = bindControl("laySwitchOnly");
+  hostPicture_ = bindControl("imgHost");
+  messageButton_ = bindControl<tk::CButtonUI>("btnMessage");
+  consoleName_ = bindControl<tk::CLabelUI>("lblConsoleName");
+  countLabel_ = bindControl<tk::CLabelUI>("lblConfigCount");
+  emptyHint_ = bindControl("lblEmptyList");
+  tools_ = bindControl("layHomeTools");
+  // The indicator keeps the layout's look until the mask first changes.
+  state().addDirtyObserver([this](std::uint8_t mask) { showDirty(mask); });
+  if (state().isDirty()) showDirty(state().dirtyMask());
 }
 
-bool HomePage::notify(tk::TNotifyUI& msg) {
-  if (frame_ == nullptr || msg.sender == nullptr) return false;
+void HomePage::onClick(tk::TNotifyUI& msg) {
   const std::string& name = msg.sender->getName();
-  const std::string& userData = msg.sender->getUserData();
-  std::size_t n = 0;
-  const Row* table = rows(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Row& row = table[i];
-    if (msg.type != row.type) continue;
-    bool hit = false;
-    for (std::string_view key : row.keys) {
-      switch (row.match) {
-        case Match::Names: hit = name == key; break;
-        case Match::UserData: hit = userData == key; break;
-        case Match::Kind: hit = msg.sender->getInterface(key) != nullptr && msg.sender != list_; break;
-      }
-      if (hit) break;
-    }
-    if (!hit) continue;
-    if (row.handler != nullptr) return (this->*row.handler)(msg);
-    if (msg.type == "itemactivate") {
-      onEdit();
-      return true;
-    }
-    if (name == "btnNew") onNew();
-    else if (name == "btnDelete") onDelete();
-    else if (name == "btnCopy") onCopy();
-    else if (name == "btnImportConfig") onImport();
-    else if (name == "btnExportConfig") onExport();
-    else if (name == "btnEdit") onEdit();
-    else if (name == "btnStartUp") onStartUp();
-    else if (name == "btnHostSwith") onSwitchConsole();
-    else if (name == "btnSave") onSave();
-    else if (name == "btnhelp") onHelp();
-    else if (name == "btnSettings") onSettings();
-    else if (name == "btnHome") onHome();
-    else if (name == "btnMessage") onNews();
-    return true;
-  }
-  return false;
+  if (name == "btnNew") onNew();
+  else if (name == "btnDelete") onDelete();
+  else if (name == "btnCopy") onCopy();
+  else if (name == "btnImportConfig") onImport();
+  else if (name == "btnExportConfig") onExport();
+  else if (name == "btnEdit") onEdit();
+  else if (name == "btnStartUp") onStartUp();
+  else if (name == "btnHostSwith") onSwitchConsole();
+  else if (name == "btnSave") onSave();
+  else if (name == "btnhelp") onHelp();
+  else if (name == "btnSettings") onSettings();
+  else if (name == "btnHome") onHome();
 }
-
-// ---- rows of the other pages ------------------------------------------------
-
-bool HomePage::macroEditLostFocus(tk::TNotifyUI&) { return false; }
-bool HomePage::editorEditLostFocus(tk::TNotifyUI&) { return false; }
-bool HomePage::editorKeyRightClick(tk::TNotifyUI&) { return false; }
-bool HomePage::macroHotKeyRightClick(tk::TNotifyUI&) { return false; }
-bool HomePage::macroItemActivated(tk::TNotifyUI&) { return false; }
-bool HomePage::wheelModelSelected(tk::TNotifyUI&) { return false; }
-// "Yes" and "No" of the upgrade warning are the frame's own.
-bool HomePage::upgradeAnswer(tk::TNotifyUI&) { return false; }
-bool HomePage::editorClick(tk::TNotifyUI&) { return false; }
-bool HomePage::macroClick(tk::TNotifyUI&) { return false; }
-// The toolkit's default handling closes the window.
-bool HomePage::closeClick(tk::TNotifyUI&) { return false; }
 
 // ---- dirty mask, console, hint ----------------------------------------------
 
-void HomePage::markDirty(std::uint8_t bits) {
-  dirty_ = static_cast<std::uint8_t>(dirty_ | bits);
+void HomePage::showDirty(std::uint8_t mask) {
   if (saveIndicator_ == nullptr) return;
-  saveIndicator_->setText(kSaveDirty);
-  saveIndicator_->setTextColor(kSaveDirtyColor);
-  saveIndicator_->setEnabled(true);
-}
-
-void HomePage::clearDirty() {
-  dirty_ = 0;
-  if (saveIndicator_ == nullptr) return;
-  saveIndicator_->setText(kSaveClean);
-  saveIndicator_->setTextColor(kSaveCleanColor);
-  saveIndicator_->setEnabled(false);
+  const bool dirty = mask != 0;
+  saveIndicator_->setText(dirty ? kSaveDirty : kSaveClean);
+  saveIndicator_->setTextColor(dirty ? kSaveDirtyColor : kSaveCleanColor);
+  saveIndicator_->setEnabled(dirty);
 }
 
 void HomePage::showConsole(std::uint8_t console) {
@@ -203,7 +102,6 @@ void HomePage::showConsole(std::uint8_t console) {
     if (switchOnly_ != nullptr) {
       switchOnly_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::Switch));
     }
-    if (hooks_.consoleShown) hooks_.consoleShown(static_cast<model::HostConsole>(console));
   }
   if (list_ == nullptr) return;
   list_->removeAll();
@@ -227,7 +125,7 @@ void HomePage::showCount() {
 void HomePage::addItemFor(const model::GameConfig& record) {
   if (list_ == nullptr) return;
   ListItemData item;
-  item.logo = std::string(data_->catalogue.presetPicture(record.gameId));
+  item.logo = std::string(state().catalogue.presetPicture(record.gameId));
   if (item.logo.empty()) item.logo = kDefaultGamePicture;
   item.fileName = model::fromRecordText(record.nameText());
   item.description = std::string(model::keyName(record.switchKey));
@@ -242,25 +140,21 @@ void HomePage::addItemFor(const model::GameConfig& record) {
 void HomePage::showGameHint(int gameId) {
   if (gameId < 0 || gameId > 255 || frame_ == nullptr) return;
   const auto id = static_cast<std::uint8_t>(gameId);
-  const std::string_view hint = data_->catalogue.presetHint(id);
+  const std::string_view hint = state().catalogue.presetHint(id);
   if (hint.empty()) return;
   const std::string text = std::string(files::kHintIntro) + std::string(hint);
-  showPrompt(data_->catalogue.presetDisplayName(id), &frame_->window(), text);
-}
-
-void HomePage::setPageTitle(const std::string& title) {
-  if (pageTitle_ == nullptr) return;
-  pageTitle_->setText(title);
-  pageTitle_->setVisible(true);
+  showPrompt(state().catalogue.presetDisplayName(id), &frame_->window(), text);
 }
 
 void HomePage::goHome() {
-  if (frame_ == nullptr) return;
-  frame_->selectPage(app::page_index::kHome);
-  setPageTitle(kHomeTitle);
+  if (frame_ != nullptr) frame_->selectPage(page_index::kHome);
+}
+
+void HomePage::shown() {
+  frame_->setPageTitle(kHomeTitle);
   showConsole(library().block().currentConsole);
-  if (auto* background = frame_->window().findControl(kBackgroundName)) background->setBkImage(kMainBackground);
-  if (auto* tools = frame_->window().findControl("layHomeTools")) tools->setVisible(true);
+  frame_->setBackground(kMainBackground);
+  if (tools_ != nullptr) tools_->setVisible(true);
 }
 
 int HomePage::showBox(const char* title, const std::string& text, int style) {
@@ -288,12 +182,12 @@ void HomePage::onNew() {
     showBox(kWarning, model::kMsgConfigLimit, MB_OK);
     return;
   }
-  CPlaySelectDlg dlg(lib, data_->catalogue);
+  CPlaySelectDlg dlg(lib, state().catalogue);
   if (!dlg.create(&frame_->window(), kPlaySelectClassName)) return;
   const int result = dlg.showModal();
   // Escape also answers 1 but adds nothing; only an added record counts.
   if (result != tk::IDOK || dlg.chosenGame() < 0) return;
-  markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   showGameHint(dlg.chosenGame());
 }
@@ -304,10 +198,9 @@ void HomePage::onDelete() {
   if (!selectedName(name, &index)) return;
   if (showBox(kWarning, kMsgDeleteConfirm, MB_YESNO) != tk::IDYES) return;
   const int macrosRemoved = library().deleteConfig(name);
-  markDirty(macrosRemoved > 0 ? files::kDirtyConfigBlock | files::kDirtyMacroBlock | files::kDirtyEngineBlock
+  state().markDirty(macrosRemoved > 0 ? files::kDirtyConfigBlock | files::kDirtyMacroBlock | files::kDirtyEngineBlock
                               : files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   list_->removeAt(index);
-  current_ = nullptr;  // the record it pointed at may have moved
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
   showCount();
 }
@@ -326,7 +219,7 @@ void HomePage::onCopy() {
   switch (lib.copyConfig(source, &added)) {
     case model::AddConfigResult::Added:
       addItemFor(lib.config(added));
-      markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+      state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
       showCount();
       return;
     case model::AddConfigResult::NoFreeColor:
@@ -346,7 +239,7 @@ void HomePage::onImport() {
   if (!model::isValidConsole(lib.block().currentConsole)) return;
   const files::ImportOutcome out = runConfigImport(frame_->window(), lib);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
-  markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   showGameHint(lib.config(out.index).gameId);
 }
@@ -362,9 +255,11 @@ void HomePage::onExport() {
 
 void HomePage::onEdit() {
   std::string name;
-  int index = -1;
-  if (!selectedName(name, &index)) return;
-  if (hooks_.openConfigEditor) hooks_.openConfigEditor(index);
+  if (frame_ == nullptr || !selectedName(name)) return;
+  const int index = library().indexOfConfig(name, library().currentConsole());
+  if (index < 0) return;
+  state().setCurrentConfig(index);
+  frame_->selectPage(page_index::kConfigEditor);
 }
 
 void HomePage::onStartUp() {
@@ -376,7 +271,7 @@ void HomePage::onStartUp() {
   // The list comes back in the same order, so the user's item stays chosen
   // for the next action.
   list_->selectItem(index);
-  markDirty(files::kDirtyConfigBlock);
+  state().markDirty(files::kDirtyConfigBlock);
 }
 
 void HomePage::onSwitchConsole() {
@@ -402,14 +297,14 @@ void HomePage::onSave() {
   };
   device::DeviceLink& link = frame_->link();
   std::string error;
-  if (!device::buildSaveJob(link.job(), dirty_, bytes(lib.macros().block()), bytes(lib.block()),
+  if (!device::buildSaveJob(link.job(), state().dirtyMask(), bytes(lib.macros().block()), bytes(lib.block()),
                             bytes(lib.engineBlock()), error)) {
     link.setLastError(error);
     frame_->postUsbError();
     return;
   }
-  if (frame_->runJobWithProgress(app::progress_mode::kSave) == app::kProgressDone) {
-    clearDirty();
+  if (frame_->runJobWithProgress(progress_mode::kSave) == ProgressResult::Done) {
+    state().clearDirty();
     showBox(kSaveTitle, kMsgSaveOk, MB_OK);
   } else {
     frame_->postUsbError();
@@ -422,18 +317,18 @@ void HomePage::onHelp() {
   const model::ConfigLibrary& lib = library();
   std::memcpy(info.engineVersion.data(), lib.block().engineVersion, 3);
   std::memcpy(info.macroVersion.data(), lib.macros().block().macroVersion, 3);
-  info.firmwareVersion = data_->firmwareVersion;
+  info.firmwareVersion = state().firmwareVersion;
   info.deviceInfo = frame_->link().deviceInfo();
   CHelpDlg dlg(info);
   if (dlg.create(&frame_->window(), kHelpClassName)) dlg.showModal();
 }
 
 void HomePage::onSettings() {
-  if (!hooks_.runGlobalSettings) return;
+  if (!globalSettings_) return;
   model::ConfigLibrary& lib = library();
   const auto saved = std::make_unique<model::ConfigBlock>(lib.block());
-  if (hooks_.runGlobalSettings() == tk::IDOK) {
-    if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) markDirty(files::kDirtyConfigBlock);
+  if (globalSettings_() == tk::IDOK) {
+    if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) state().markDirty(files::kDirtyConfigBlock);
   } else {
     lib.block() = *saved;
   }
@@ -442,22 +337,21 @@ void HomePage::onSettings() {
 void HomePage::onNews() {
   if (frame_ == nullptr) return;
   if (messageButton_ != nullptr) messageButton_->setUserData("");
-  CMessageDlg dlg(data_->news);
+  CMessageDlg dlg(state().news);
   if (dlg.create(&frame_->window(), kMessageDlgName)) dlg.showModal();
 }
 
 void HomePage::onHome() {
   if (frame_ == nullptr) return;
   const int page = frame_->currentPage();
-  if (page == app::page_index::kConfigEditor || page == app::page_index::kMacroManager ||
-      page == app::page_index::kMacroEditor) {
-    if (hooks_.commitEditor) hooks_.commitEditor();
+  if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
+    frame_->commitPage(page_index::kConfigEditor);
   }
   goHome();
 }
 
 files::NewsBuffer::IntakeResult HomePage::deliverNews(std::span<const std::uint8_t> record) {
-  const files::NewsBuffer::IntakeResult result = data_->news.intake(record);
+  const files::NewsBuffer::IntakeResult result = state().news.intake(record);
   if (result.markButton && messageButton_ != nullptr) {
     messageButton_->setVisible(true);
     messageButton_->setUserData(kNewMessageMark);

@@ -2,11 +2,7 @@
 // HomePage: tab page 4 of the main window, the list of the current
 // console's configurations with the actions on the library as a whole (new,
 // delete, copy, import, export, start-up, console switch, save, help,
-// news). It owns the dirty mask of the three flash blocks and the Save
-// indicator that shows it, and it holds the main window's notification
-// table: its own rows act here, the rows of the configuration editor, the
-// macro pages and the settings dialogs go to named handlers that leave them
-// to those pages.
+// news). Its "btnSave" is the Save indicator of the shared dirty mask.
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/page.h"
 #include "files/news_record.h"
 #include "model/config_library.h"
-#include "ui/home/manager_data.h"
+#include "ui/frame/manager_state.h"
+#include "ui/frame/page.h"
 
 namespace tk {
 class CButtonUI;
@@ -43,55 +39,33 @@ inline constexpr char kStartupText[] = "Startup";
 inline constexpr char kNewMessageMark[] = "New Message";
 inline constexpr char kMainBackground[] = "maim_wnd_background.png";
 
-// What the pages that come after the Home page plug in. Empty members leave
-// the action doing nothing.
-struct PageHooks {
-  // Opens the configuration editor for list item `index`.
-  std::function<void(int index)> openConfigEditor;
-  // Writes the editor's fields back when the editor is left for Home.
-  std::function<void()> commitEditor;
-  // Runs the global settings dialog on the configuration block in place and
-  // returns its result (1 keeps the changes).
-  std::function<int()> runGlobalSettings;
-  // After showConsole has chosen the console's pictures: the editor sets its
-  // controller picture and, for SWITCH, registers "btnPlayKey_Capture".
-  std::function<void(model::HostConsole console)> consoleShown;
-};
-
-class HomePage : public app::Page {
+class HomePage : public Page {
  public:
-  explicit HomePage(std::shared_ptr<ManagerData> data);
+  HomePage() = default;
   ~HomePage() override;
 
-  // app::Page.
-  int pageIndex() const override { return app::page_index::kHome; }
+  // Page.
+  int pageIndex() const override { return page_index::kHome; }
   std::string layoutFile() const override { return kHomeLayout; }
-  tk::CControlUI* createControl(std::string_view className) override;
-  void bind(app::MainFrame& frame) override;
-  bool notify(tk::TNotifyUI& msg) override;
+  void addHandlers(NotifyRouter& router) override;
+  void bind() override;
+  // The title "Home", the current console's list and the main background.
+  void shown() override;
 
-  ManagerData& data() { return *data_; }
-  model::ConfigLibrary& library() { return data_->library; }
-  void setHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
-
-  // The dirty mask and the Save indicator.
-  void markDirty(std::uint8_t bits);
-  void clearDirty();
-  std::uint8_t dirtyMask() const { return dirty_; }
+  ManagerState& state() const { return frame_->state(); }
+  model::ConfigLibrary& library() const { return state().library; }
 
   // Pictures and console-only controls of `console`, then the list of its
   // records in library order. Values from 5 on only empty the list.
   void showConsole(std::uint8_t console);
   // The game's settings hint as a prompt; a game without a hint shows nothing.
   void showGameHint(int gameId);
-  // Page 4 with the title "Home", the current console's list and the main
-  // background.
+  // Page 4, shown.
   void goHome();
-  void setPageTitle(const std::string& title);
 
-  // The configuration the editor works on; none at construction.
-  model::GameConfig* currentConfig() const { return current_; }
-  void setCurrentConfig(model::GameConfig* config) { current_ = config; }
+  // The global settings dialog that "btnSettings" runs on the configuration
+  // block in place; its result 1 keeps the changes, any other undoes them.
+  void setGlobalSettingsDialog(std::function<int()> run) { globalSettings_ = std::move(run); }
 
   // A news record handed to the main window: kept and written to the news
   // file when it passes the intake rules, and the message button marked.
@@ -113,23 +87,9 @@ class HomePage : public app::Page {
   void onHome();
 
  private:
-  struct Row;
-  static const Row* rows(std::size_t& count);
-
-  // Rows that belong to the configuration editor, the macro pages and the
-  // settings dialogs opened from the editor: nothing happens here, and the
-  // notification goes on to the page that owns them.
-  bool macroEditLostFocus(tk::TNotifyUI& msg);
-  bool editorEditLostFocus(tk::TNotifyUI& msg);
-  bool editorKeyRightClick(tk::TNotifyUI& msg);
-  bool macroHotKeyRightClick(tk::TNotifyUI& msg);
-  bool macroItemActivated(tk::TNotifyUI& msg);
-  bool wheelModelSelected(tk::TNotifyUI& msg);
-  bool upgradeAnswer(tk::TNotifyUI& msg);
-  bool editorClick(tk::TNotifyUI& msg);
-  bool macroClick(tk::TNotifyUI& msg);
-  bool closeClick(tk::TNotifyUI& msg);
-
+  void onClick(tk::TNotifyUI& msg);
+  // The Save indicator follows the dirty mask.
+  void showDirty(std::uint8_t mask);
   int showBox(const char* title, const std::string& text, int style);
   // The selected item's record name (record text); false when the list is
   // absent or nothing is selected.
@@ -138,23 +98,18 @@ class HomePage : public app::Page {
   // "n of 16 in all": the records of every console.
   void showCount();
 
-  std::shared_ptr<ManagerData> data_;
-  PageHooks hooks_;
-  app::MainFrame* frame_ = nullptr;
-
-  // Controls of the page, looked up at bind; absent ones stay null.
+  // Controls of the page's layout, bound once.
   CListCtrlUI* list_ = nullptr;
   tk::CButtonUI* saveIndicator_ = nullptr;
   tk::CControlUI* ps4Only_ = nullptr;
   tk::CControlUI* switchOnly_ = nullptr;
   tk::CControlUI* hostPicture_ = nullptr;
-  tk::CLabelUI* pageTitle_ = nullptr;
   tk::CButtonUI* messageButton_ = nullptr;
   tk::CLabelUI* consoleName_ = nullptr;
   tk::CLabelUI* countLabel_ = nullptr;
   tk::CControlUI* emptyHint_ = nullptr;
-  model::GameConfig* current_ = nullptr;
-  std::uint8_t dirty_ = 0;
+  tk::CControlUI* tools_ = nullptr;
+  std::function<int()> globalSettings_;
 };
 
 }  // namespace korvex::ui

@@ -14,7 +14,8 @@
 #include "model/text_codec.h"
 #include "toolkit/edit.h"
 #include "ui/common/list_ctrl.h"
-#include "ui/home/home_test_support.h"
+#include "ui/home/home_page.h"
+#include "ui/testing/page_test_host.h"
 
 namespace korvex::ui {
 namespace {
@@ -26,28 +27,11 @@ namespace fs = std::filesystem;
 class HomeUi : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string folder = homeTestSkinFolder();
-    ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(ui.useSkinFolder(folder));
-    work = fs::temp_directory_path() / ("korvex_home_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(work);
-    emulator = std::make_shared<sim::AdapterEmulator>();
-    link.setTransportFactory(std::make_shared<sim::EmulatorTransportFactory>(emulator));
-    link.setDevicePath("emulated");
-    data = std::make_shared<ManagerData>(work.string());
-    auto owned = std::make_unique<HomePage>(data);
+    auto owned = std::make_unique<HomePage>();
     page = owned.get();
-    wnd = std::make_unique<TestMainWnd>(link);
-    wnd->addPage(std::move(owned));
-    ASSERT_TRUE(wnd->create(nullptr));
+    host.add(std::move(owned));
+    ASSERT_TRUE(host.create());
     page->goHome();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(ui.unexpectedDialogs().empty());
-    EXPECT_EQ(ui.unansweredDialogs(), 0u);
-    wnd.reset();
-    fs::remove_all(work);
   }
 
   model::ConfigLibrary& lib() { return data->library; }
@@ -78,17 +62,18 @@ class HomeUi : public ::testing::Test {
   }
   void refresh() { page->showConsole(lib().block().currentConsole); }
 
-  tk::testing::UiDriver ui;
-  fs::path work;
-  std::shared_ptr<sim::AdapterEmulator> emulator;
-  device::DeviceLink link;
-  std::shared_ptr<ManagerData> data;
+  PageTestHost host;
+  tk::testing::UiDriver& ui = host.ui();
+  const fs::path& work = host.work();
+  sim::AdapterEmulator* emulator = &host.emulator();
+  device::DeviceLink& link = host.link();
+  ManagerState* data = &host.state();
+  TestMainWnd* wnd = &host.wnd();
   HomePage* page = nullptr;
-  std::unique_ptr<TestMainWnd> wnd;
 };
 
 TEST_F(HomeUi, GoHomeShowsThePageWithItsTitleAndBackground) {
-  EXPECT_EQ(wnd->currentPage(), app::page_index::kHome);
+  EXPECT_EQ(wnd->currentPage(), page_index::kHome);
   EXPECT_EQ(controlText(*wnd, "btnTitle"), "Home");
   EXPECT_EQ(wnd->findControl("layWndBackground")->getBkImage(), "maim_wnd_background.png");
   EXPECT_EQ(wnd->findControl("imgHost")->getBkImage(), "host_ps4.png");
@@ -118,7 +103,7 @@ TEST_F(HomeUi, NewThroughTheGameDialogAddsTheRecordAndShowsAHintOnlyForAGameWith
     const std::string name(data->catalogue.presetDisplayName(c.gameId));
     ASSERT_GE(items(), 1);
     EXPECT_EQ(itemText(items() - 1, "filename"), name);
-    EXPECT_EQ(page->dirtyMask(), 0x05);
+    EXPECT_EQ(data->dirtyMask(), 0x05);
     if (c.hasHint) {
       EXPECT_EQ(hint.text, std::string(files::kHintIntro) + std::string(data->catalogue.presetHint(c.gameId)));
     }
@@ -134,7 +119,7 @@ TEST_F(HomeUi, EscapeFromTheGameDialogChangesNothing) {
   ui.click(*wnd, "btnNew");
   ui.processEvents();
   EXPECT_EQ(lib().count(), 0);
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(HomeUi, NewAndCopyRefuseAtSixteenRecordsOnEveryConsole) {
@@ -155,7 +140,7 @@ TEST_F(HomeUi, NewAndCopyRefuseAtSixteenRecordsOnEveryConsole) {
     }
   }
   EXPECT_EQ(lib().count(), model::kMaxConfigs);
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(HomeUi, CopyTakesTheFirstFreeNumberAndNeverTheStartupMarkOrTheSourceKeyAndColour) {
@@ -168,7 +153,7 @@ TEST_F(HomeUi, CopyTakesTheFirstFreeNumberAndNeverTheStartupMarkOrTheSourceKeyAn
   ASSERT_EQ(items(), 3);
   EXPECT_EQ(itemText(2, "filename"), "copy(2)Race");
   EXPECT_EQ(itemText(2, "startup"), "");
-  EXPECT_EQ(page->dirtyMask(), 0x05);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
 
   const model::GameConfig& source = lib().config(0);
   const model::GameConfig& copy = lib().config(2);
@@ -193,7 +178,7 @@ TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
     if (c.withMacro) {
       ASSERT_EQ(lib().macros().newMacro(*lib().findConfig("Doomed", HostConsole::PS4)), model::NewMacroResult::Added);
     }
-    page->clearDirty();
+    data->clearDirty();
     refresh();
     select(0);
 
@@ -202,11 +187,11 @@ TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
     ui.click(*wnd, "btnDelete");
     EXPECT_EQ(box.text, "This configuration will be deleted from Manager.\n Are your sure?");
     EXPECT_EQ(lib().count(), 2);
-    EXPECT_EQ(page->dirtyMask(), 0);
+    EXPECT_EQ(data->dirtyMask(), 0);
 
     answerBox(ui, box, tk::IDYES);
     ui.click(*wnd, "btnDelete");
-    EXPECT_EQ(page->dirtyMask(), c.mask);
+    EXPECT_EQ(data->dirtyMask(), c.mask);
     ASSERT_EQ(items(), 1);
     EXPECT_EQ(itemText(0, "filename"), "Kept");
     EXPECT_EQ(lib().count(), 1);
@@ -222,7 +207,7 @@ TEST_F(HomeUi, ActionsOnTheSelectionDoNothingWithoutOne) {
     ui.click(*wnd, button);
   }
   EXPECT_EQ(lib().count(), 1);
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
   EXPECT_TRUE(ui.seenDialogs().empty());
 }
 
@@ -234,15 +219,15 @@ TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
   ui.click(*wnd, "btnStartUp");
   EXPECT_EQ(itemText(0, "startup"), "");
   EXPECT_EQ(itemText(1, "startup"), "Startup");
-  EXPECT_EQ(page->dirtyMask(), 0x01);
+  EXPECT_EQ(data->dirtyMask(), 0x01);
   // The rebuilt list keeps the item chosen, and each item names its record whole.
   EXPECT_EQ(list()->getCurSel(), 1);
   EXPECT_EQ(list()->getItemAt(1)->getToolTip(), "Second");
 
-  page->clearDirty();
+  data->clearDirty();
   select(1);
   ui.click(*wnd, "btnStartUp");  // already the start-up one: no change
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(HomeUi, TheConsoleSwitchGoesRoundTheFiveConsolesAndListsOnlyEach) {
@@ -268,12 +253,12 @@ TEST_F(HomeUi, TheConsoleSwitchGoesRoundTheFiveConsolesAndListsOnlyEach) {
     EXPECT_EQ(wnd->findControl("laySwitchOnly")->isVisible(), s.switchOnly);
   }
   EXPECT_EQ(lib().currentConsole(), HostConsole::PS4);
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
   addRecord(HostConsole::PS4, "Only");
-  page->markDirty(0x05);
+  data->markDirty(0x05);
   refresh();
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -285,7 +270,7 @@ TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
   EXPECT_EQ(wnd->lastProgressMode, 1);
   EXPECT_TRUE(lib().config(0).startup());
   EXPECT_EQ(itemText(0, "startup"), "Startup");
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
   EXPECT_EQ(save()->getText(), "Save");
   EXPECT_EQ(save()->getTextColor(), 0xFF000000u);
   EXPECT_FALSE(save()->isEnabled());
@@ -302,7 +287,7 @@ TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
   for (int records : {0, 2}) {
     SCOPED_TRACE(records);
     for (int i = 0; i < records; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
-    page->markDirty(0x05);
+    data->markDirty(0x05);
     refresh();
     BoxSeen box;
     answerBox(ui, box, tk::IDOK);
@@ -310,21 +295,21 @@ TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
     EXPECT_EQ(box.title, "Warning");
     EXPECT_EQ(box.text, "There must be a start up configuration.");
     EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
-    EXPECT_EQ(page->dirtyMask(), 0x05);
+    EXPECT_EQ(data->dirtyMask(), 0x05);
     for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
   }
 }
 
 TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
   addRecord(HostConsole::PS4, "Only");
-  page->markDirty(0x07);
+  data->markDirty(0x07);
   emulator->addFault(sim::Fault{sim::FaultKind::Silence, device::command::kWriteFlash});
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   ui.click(*wnd, "btnSave");
   ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrors > 0; }));
   EXPECT_EQ(wnd->usbErrors, 1);
   EXPECT_FALSE(link.lastError().empty());
-  EXPECT_EQ(page->dirtyMask(), 0x07);
+  EXPECT_EQ(data->dirtyMask(), 0x07);
   EXPECT_EQ(save()->getText(), "Save *");
   EXPECT_TRUE(save()->isEnabled());
 }
@@ -340,28 +325,43 @@ TEST_F(HomeUi, GlobalSettingsKeepChangesOnlyOnOkAndMarkOnlyARealChange) {
                        Case{tk::IDCANCEL, true, 0x00, 0x00}, Case{0, true, 0x00, 0x00}}) {
     SCOPED_TRACE(c.result);
     lib().block().globalKeys[0] = 0;
-    page->clearDirty();
-    PageHooks hooks;
-    hooks.runGlobalSettings = [&] {
+    data->clearDirty();
+    page->setGlobalSettingsDialog([&] {
       if (c.change) lib().block().globalKeys[0] = 0x2A;
       return c.result;
-    };
-    page->setHooks(hooks);
+    });
     ui.click(*wnd, "btnSettings");
-    EXPECT_EQ(page->dirtyMask(), c.mask);
+    EXPECT_EQ(data->dirtyMask(), c.mask);
     EXPECT_EQ(lib().block().globalKeys[0], c.keyAfter);
   }
 }
 
-TEST_F(HomeUi, HomeCommitsTheEditorOnlyWhenAnEditorPageIsShown) {
+// Stands in for the configuration editor: counts its commits.
+class CommitCounter : public Page {
+ public:
+  explicit CommitCounter(int& commits) : commits_(commits) {}
+  int pageIndex() const override { return page_index::kConfigEditor; }
+  std::string layoutFile() const override { return {}; }
+  void addHandlers(NotifyRouter&) override {}
+  void bind() override {}
+  void commit() override { ++commits_; }
+
+ private:
+  int& commits_;
+};
+
+TEST(HomePageCommit, HomeCommitsTheEditorOnlyWhenAnEditorPageIsShown) {
+  PageTestHost host;
   int commits = 0;
-  PageHooks hooks;
-  hooks.commitEditor = [&] { ++commits; };
-  page->setHooks(hooks);
-  for (int shown : {app::page_index::kConfigEditor, app::page_index::kMacroEditor, app::page_index::kNoAdapter}) {
+  host.add(std::make_unique<HomePage>());
+  host.add(std::make_unique<CommitCounter>(commits));
+  ASSERT_TRUE(host.create());
+  tk::testing::UiDriver& ui = host.ui();
+  TestMainWnd* wnd = &host.wnd();
+  for (int shown : {page_index::kConfigEditor, page_index::kMacroEditor, page_index::kNoAdapter}) {
     wnd->selectPage(shown);
     ui.click(*wnd, "btnHome");
-    EXPECT_EQ(wnd->currentPage(), app::page_index::kHome);
+    EXPECT_EQ(wnd->currentPage(), page_index::kHome);
   }
   EXPECT_EQ(commits, 2);
 }
@@ -437,12 +437,12 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
 
   lib().deleteConfig("Call of Duty: Ghosts");
   refresh();
-  page->clearDirty();
+  data->clearDirty();
   ui.answerOpenFile(path);
   ui.click(*wnd, "btnImportConfig");
   ASSERT_EQ(items(), 1);
   EXPECT_EQ(itemText(0, "filename"), "Call of Duty: Ghosts");
-  EXPECT_EQ(page->dirtyMask(), 0x05);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
   EXPECT_EQ(ui.fileRequests().back().title, "Import Configuration");
 }
 
@@ -503,7 +503,7 @@ TEST_F(HomeFiles, ImportRefusalsShowTheirMessageAndChangeNothing) {
   ui.click(*wnd, "btnImportConfig");
   EXPECT_EQ(box.text.rfind("\nFailed to import file!\n[Error Code:-1,", 0), 0u) << box.text;
   EXPECT_EQ(lib().count(), 1);
-  EXPECT_EQ(page->dirtyMask(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(HomeFiles, AnOccupiedKeyIsAskedAboutAndNoEndsTheImport) {
@@ -527,7 +527,7 @@ TEST_F(HomeFiles, AnOccupiedKeyIsAskedAboutAndNoEndsTheImport) {
                             "] has been occupied!\r\nAre you sure?");
   }
   EXPECT_EQ(lib().count(), 2);
-  EXPECT_EQ(page->dirtyMask(), 0x05);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
 }
 
 }  // namespace
@@ -543,12 +543,12 @@ TEST_F(HomeUi, RendersWithRecords) {
   addRecord(HostConsole::PS4, "Battlefield 4", catalogueIndex(9));
   addRecord(HostConsole::PS4, "copy(1)Battlefield 4", catalogueIndex(9));
   ASSERT_TRUE(lib().setStartup("Battlefield 4"));
-  page->markDirty(0x05);
+  data->markDirty(0x05);
   refresh();
   select(1);
   fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page.png"));
-  page->clearDirty();
+  data->clearDirty();
   lib().setCurrentConsole(HostConsole::Switch);
   refresh();
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page_switch.png"));

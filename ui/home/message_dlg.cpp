@@ -33,9 +33,9 @@ bool isWebLink(std::string_view link) {
 }
 
 void CMessageDlg::initWindow() {
-  linkButton_ = findControl<tk::CButtonUI>("btnLink");
-  content_ = findControl<tk::CEditUI>("messageContentEdit");
-  title_ = findControl<tk::CLabelUI>("newsTitlelbl");
+  linkButton_ = bindControl<tk::CButtonUI>("btnLink");
+  content_ = bindControl<tk::CEditUI>("messageContentEdit");
+  title_ = bindControl<tk::CLabelUI>("newsTitlelbl");
 
   // open() marks an unread message read and rewrites the news file, once.
   const files::NewsMessage message = news_.open();

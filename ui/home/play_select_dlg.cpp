@@ -19,13 +19,9 @@ std::string_view firstChars(std::string_view utf8, int maxChars) {
 CPlaySelectDlg::CPlaySelectDlg(model::ConfigLibrary& library, const model::Catalogue& catalogue)
     : library_(library), catalogue_(catalogue) {}
 
-tk::CControlUI* CPlaySelectDlg::createControl(std::string_view className) {
-  return createListCtrl(className, &getPaintManager());
-}
-
 void CPlaySelectDlg::initWindow() {
-  list_ = findControl<CListCtrlUI>("listctrl");
-  nameEdit_ = findControl<tk::CEditUI>("editNewPlayName");
+  list_ = bindControl<CListCtrlUI>("listctrl");
+  nameEdit_ = bindControl<tk::CEditUI>("editNewPlayName");
   if (list_ == nullptr) return;
   const model::HostConsole console = library_.currentConsole();
   const int n = catalogue_.catalogueCount(console);

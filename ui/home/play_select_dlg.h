@@ -33,7 +33,6 @@ class CPlaySelectDlg : public tk::WindowImplBase {
   std::string getSkinFile() const override { return kPlaySelectLayout; }
   void initWindow() override;
   void notify(tk::TNotifyUI& msg) override;
-  tk::CControlUI* createControl(std::string_view className) override;
 
   // The game id of the configuration added, -1 until one was.
   int chosenGame() const { return chosenGame_; }

@@ -1,10 +1,11 @@
-#include "app/progress_dlg.h"
+#include "ui/frame/progress_dlg.h"
 
-#include "app/my_progress_ui.h"
-#include "device/usb_messages.h"
+#include "device/device_link.h"
+#include "device/usb_worker.h"
 #include "toolkit/controls.h"
+#include "ui/frame/my_progress_ui.h"
 
-namespace korvex::app {
+namespace korvex::ui {
 
 const char* progressTitle(int mode) {
   switch (mode) {
@@ -56,8 +57,22 @@ std::intptr_t CProgressDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wP
   return tk::WindowImplBase::messageHandler(uMsg, wParam, lParam, handled);
 }
 
-tk::CControlUI* CProgressDlg::createControl(std::string_view className) {
-  return createMyProgress(className);
+ProgressResult runTaskWithProgress(tk::WindowImplBase& owner, device::UsbWorker& worker, device::DeviceLink& link,
+                                   int mode, device::UsbTask task) {
+  CProgressDlg dlg(mode);
+  if (!dlg.create(&owner, "ProgressDlg")) {
+    link.setLastError("The progress dialog could not be shown.");
+    return ProgressResult::NotShown;
+  }
+  if (!worker.postTask(task, dlg.getId())) {
+    link.setLastError("The USB worker is not running.");
+    dlg.close(kProgressFailed);
+  }
+  switch (dlg.showModal()) {
+    case kProgressDone: return ProgressResult::Done;
+    case kProgressFailed: return ProgressResult::Failed;
+    default: return ProgressResult::Dismissed;
+  }
 }
 
-}  // namespace korvex::app
+}  // namespace korvex::ui

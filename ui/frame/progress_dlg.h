@@ -12,14 +12,20 @@
 #include <cstdint>
 #include <string>
 
+#include "device/usb_messages.h"
 #include "toolkit/window.h"
+
+namespace korvex::device {
+class DeviceLink;
+class UsbWorker;
+}  // namespace korvex::device
 
 namespace tk {
 class CLabelUI;
 class CTextUI;
 }  // namespace tk
 
-namespace korvex::app {
+namespace korvex::ui {
 
 class CMyProgressUI;
 
@@ -29,9 +35,17 @@ inline constexpr int kPrepareUpgrade = 5;
 inline constexpr int kUpgrade = 6;
 }  // namespace progress_mode
 
-// Modal results.
+// The dialog's modal results.
 inline constexpr int kProgressDone = 6;    // the task reached 100
 inline constexpr int kProgressFailed = 7;  // the worker reported an error
+
+// How a task run under the dialog ended, for its caller.
+enum class ProgressResult {
+  Done,       // the task reached 100 percent
+  Failed,     // the worker reported an error (the link's lastError says which)
+  Dismissed,  // the user closed the dialog after the worker fell silent
+  NotShown,   // the dialog could not be shown; nothing was posted
+};
 
 inline constexpr const char* kProgressContent = "Please wait  .  .  .\n Do not unplug your Korvex !";
 
@@ -54,7 +68,6 @@ class CProgressDlg : public tk::WindowImplBase {
   std::intptr_t handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
-  tk::CControlUI* createControl(std::string_view className) override;
 
   // True once the worker has reported the end of the task (or fell silent):
   // from then on Escape and the system's close work as in every dialog.
@@ -69,4 +82,11 @@ class CProgressDlg : public tk::WindowImplBase {
   bool dismissible_ = false;
 };
 
-}  // namespace korvex::app
+// Runs `task` on the worker under a progress dialog of `mode` owned by
+// `owner`, modally. With no worker to take the task the dialog ends at once
+// as failed with "The USB worker is not running." in the link's lastError,
+// so no caller ever waits on a task nobody serves.
+ProgressResult runTaskWithProgress(tk::WindowImplBase& owner, device::UsbWorker& worker, device::DeviceLink& link,
+                                   int mode, device::UsbTask task);
+
+}  // namespace korvex::ui

@@ -1,9 +1,9 @@
-#include "app/progress_geometry.h"
+#include "ui/frame/progress_geometry.h"
 
 #include <cstdlib>
 #include <limits>
 
-namespace korvex::app {
+namespace korvex::ui {
 
 BarRange normaliseRange(BarRange range) {
   if (range.maximum <= range.minimum) {
@@ -77,4 +77,4 @@ std::uint32_t parseFillColour(const char* text) {
   return static_cast<std::uint32_t>(std::strtoul(p, nullptr, 16));
 }
 
-}  // namespace korvex::app
+}  // namespace korvex::ui

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/progress_geometry.h"
+#include "ui/frame/progress_geometry.h"
 #include "toolkit/controls.h"
 
-namespace korvex::app {
+namespace korvex::ui {
 
 class CMyProgressUI : public tk::CProgressUI {
  public:
@@ -32,4 +32,4 @@ class CMyProgressUI : public tk::CProgressUI {
 // new bar; any other class name gives nothing.
 tk::CControlUI* createMyProgress(std::string_view className);
 
-}  // namespace korvex::app
+}  // namespace korvex::ui

@@ -1,10 +1,10 @@
-#include "app/my_progress_ui.h"
+#include "ui/frame/my_progress_ui.h"
 
 #include <string>
 
 #include "toolkit/painter.h"
 
-namespace korvex::app {
+namespace korvex::ui {
 
 tk::CControlUI* createMyProgress(std::string_view className) {
   constexpr std::string_view kClass = "myprogress";
@@ -51,4 +51,4 @@ void CMyProgressUI::paintStatusImage(tk::Painter& painter) {
   painter.fillRect(tk::TRect{fill.left, fill.top, fill.right, fill.bottom}, fillColour_);
 }
 
-}  // namespace korvex::app
+}  // namespace korvex::ui

@@ -1,14 +1,15 @@
 // The progress dialog and its bar: titles, the worker's messages that end
 // it, refusal to be dismissed while the task runs, and the bar's painting.
 
-#include "app/progress_dlg.h"
+#include "ui/frame/progress_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "app/my_progress_ui.h"
+#include "ui/frame/control_classes.h"
+#include "ui/frame/my_progress_ui.h"
 #include "device/usb_messages.h"
 #include "skin/skin_data.h"
 #include "toolkit/controls.h"
@@ -16,7 +17,7 @@
 #include "toolkit/skin_archive.h"
 #include "toolkit/testing/ui_driver.h"
 
-namespace korvex::app {
+namespace korvex::ui {
 namespace {
 
 using device::UsbResult;
@@ -24,6 +25,7 @@ using device::UsbResult;
 class ProgressDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerControlClasses();
     const auto archive = korvex::skin::archive();
     ASSERT_TRUE(tk::registerSkinArchive(archive.data(), archive.size()));
   }
@@ -168,4 +170,4 @@ TEST(MyProgressUI, EqualMinimumAndMaximumDrawAsOneLarger) {
 }
 
 }  // namespace
-}  // namespace korvex::app
+}  // namespace korvex::ui

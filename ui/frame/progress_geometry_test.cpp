@@ -1,8 +1,8 @@
-#include "app/progress_geometry.h"
+#include "ui/frame/progress_geometry.h"
 
 #include <gtest/gtest.h>
 
-namespace korvex::app {
+namespace korvex::ui {
 namespace {
 
 const BarRect kBar{0, 0, 300, 9};
@@ -64,4 +64,4 @@ TEST(ProgressGeometry, AttributeTexts) {
 }
 
 }  // namespace
-}  // namespace korvex::app
+}  // namespace korvex::ui

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace korvex::app {
+namespace korvex::ui {
 
 struct BarRect {
   std::int32_t left = 0;
@@ -50,4 +50,4 @@ BarMargins parseMargins(const char* text);
 // character that is not a hexadecimal digit.
 std::uint32_t parseFillColour(const char* text);
 
-}  // namespace korvex::app
+}  // namespace korvex::ui

@@ -1,0 +1,64 @@
+#pragma once
+// ManagerState: what every page of the main window shares for the run.
+// The macro and configuration libraries, the catalogue, the news buffer,
+// the adapter's firmware version as far as the manager knows it, the dirty
+// mask of the three flash blocks (with observers, so the Save indicator
+// always shows it), and the configuration the editor and the macro pages
+// work on. One instance lives as long as the main window's pages.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/news_record.h"
+#include "model/catalogue/catalogue.h"
+#include "model/config_library.h"
+#include "model/dirty_bits.h"
+#include "model/macro_library.h"
+
+namespace korvex::ui {
+
+class ManagerState {
+ public:
+  // `newsFolder`: where "messagefile.kxn" is written (the program's folder).
+  explicit ManagerState(std::string newsFolder, const model::Catalogue& catalogue = model::builtInCatalogue());
+  ManagerState(const ManagerState&) = delete;
+  ManagerState& operator=(const ManagerState&) = delete;
+
+  const model::Catalogue& catalogue;
+  model::MacroLibrary macros;
+  model::ConfigLibrary library;
+  files::NewsBuffer news;
+  // Nothing reads a firmware version from the adapter, so it stays 0.0.0
+  // unless something that learns it fills it in.
+  std::array<std::uint8_t, 3> firmwareVersion{};
+
+  // The dirty mask. Every change tells the observers the new mask.
+  using DirtyObserver = std::function<void(std::uint8_t mask)>;
+  void markDirty(std::uint8_t bits);
+  void clearDirty();
+  std::uint8_t dirtyMask() const { return dirty_; }
+  bool isDirty() const { return dirty_ != 0; }
+  void addDirtyObserver(DirtyObserver observer);
+
+  std::uint8_t currentConsole() const { return library.block().currentConsole; }
+
+  // The configuration the editor and the macro pages work on, by library
+  // index: removing that record forgets it, removing one before it moves the
+  // index along, so it never names another record or a freed slot.
+  void setCurrentConfig(int index);
+  void clearCurrentConfig() { current_ = -1; }
+  int currentConfigIndex() const { return current_; }
+  model::GameConfig* currentConfig();
+
+ private:
+  void onRecordRemoved(int index);
+
+  std::uint8_t dirty_ = 0;
+  std::vector<DirtyObserver> dirtyObservers_;
+  int current_ = -1;
+};
+
+}  // namespace korvex::ui
