@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/x_session_test_support.h"
+#include "ui/testing/x_session_test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/x_session_test_support.h"
+#include "ui/testing/x_session_test_support.h"
 #include "model/game_config.h"
 
 namespace {
