@@ -287,6 +287,9 @@ void HomePage::onSave() {
       showBox(kWarning, model::kMsgNoStartup, MB_OK);
       return;
     case model::StartupCheck::MadeStartup:
+      // The new start-up mark lives in the configuration block, which must
+      // then be written whatever else changed.
+      state().markDirty(model::kDirtyConfigBlock);
       showConsole(lib.block().currentConsole);
       break;
     case model::StartupCheck::Ready:

@@ -283,6 +283,23 @@ TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
   EXPECT_TRUE(std::equal(flashed.begin(), flashed.end(), engine));
 }
 
+TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhenOnlyMacrosChanged) {
+  addRecord(HostConsole::PS4, "Only");
+  data->markDirty(model::kDirtyMacroBlock);
+  refresh();
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  const auto config = emulator->readFlash(model::kConfigBlockAddress, model::kConfigBlockSize);
+  model::ConfigBlock flashed;
+  std::memcpy(&flashed, config.data(), sizeof flashed);
+  EXPECT_EQ(flashed.count, 1);
+  EXPECT_TRUE(flashed.configs[0].startup());
+  EXPECT_EQ(data->dirtyMask(), 0);
+}
+
 TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
   for (int records : {0, 2}) {
     SCOPED_TRACE(records);
