@@ -105,6 +105,8 @@ class MainWndTest : public ::testing::Test {
     wnd->fireTimer(platform::kArrivalTimerId);
   }
 
+  void secondPhaseBrokenOff(const char* faults);
+
   void pullOut() { wnd->discovery().onDeviceChange(kAdapter, platform::DeviceEvent::Removal); }
 
   bool waitPage(int page) {
@@ -312,7 +314,19 @@ TEST_F(MainWndTest, FailingFirstPhaseShowsTheUsbErrorAndKeepsTheBlankPage) {
 }
 
 TEST_F(MainWndTest, SecondPhaseBrokenOffShowsTheUsbError) {
-  ASSERT_NO_FATAL_FAILURE(startWithFaults("bad-header@get-run"));
+  // At the first run-state read, or at the read after the hundredth poll,
+  // when the progress dialog has already closed.
+  for (const char* faults : {"bad-header@get-run", "stuck,bad-header@get-run+100"}) {
+    SCOPED_TRACE(faults);
+    boxes.clear();
+    progress.clear();
+    wnd.reset();
+    secondPhaseBrokenOff(faults);
+  }
+}
+
+void MainWndTest::secondPhaseBrokenOff(const char* faults) {
+  ASSERT_NO_FATAL_FAILURE(startWithFaults(faults));
   plugIn();
   ASSERT_TRUE(waitPage(1));
   expectProgress();

@@ -193,11 +193,15 @@ bool UsbWorker::runUpgrade(WindowId window) {
   std::uint8_t state = 0;
   std::uint32_t count = 0;
   bool finished = false;
+  // The progress dialog closes when its count reaches 100; a failure after
+  // that goes to the owner, so it is shown instead of being dropped with
+  // the closed dialog.
+  WindowId errorWindow = window;
   if (!openForTask(window, "OpenDevice(%d)")) return false;
   for (;;) {
     // A failing command leaves the worker serving, with no DeviceResult.
     if (link_.Get_SysRunStatus(state) != 0) {
-      failTask(window);
+      failTask(errorWindow);
       return false;
     }
     if (state != previous) {
@@ -217,7 +221,7 @@ bool UsbWorker::runUpgrade(WindowId window) {
         default: break;
       }
       if (setFailed) {
-        failTask(window);
+        failTask(errorWindow);
         return false;
       }
       previous = state;
@@ -233,6 +237,7 @@ bool UsbWorker::runUpgrade(WindowId window) {
     }
     ++count;
     post(window, UsbResult::TaskProgress, count, state);
+    if (count >= kMaxUpgradePolls) errorWindow = link_.owner();
     if (finished) break;
   }
   link_.closeDevice();

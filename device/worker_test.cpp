@@ -283,6 +283,8 @@ struct RunScript {
   std::vector<std::uint8_t> states;
   std::size_t reads = 0;
   std::vector<std::uint8_t> set;
+  // The state read (counted from 0) whose reply times out; none by default.
+  std::size_t failingRead = static_cast<std::size_t>(-1);
 };
 
 class ScriptedTransport : public HidTransport {
@@ -307,6 +309,7 @@ class ScriptedTransport : public HidTransport {
     return 0;
   }
   std::int32_t read(Report& report, int) override {
+    if (reply_[1] == 0x5F && script_->reads - 1 == script_->failingRead) return 258;
     report = reply_;
     return 0;
   }
@@ -407,6 +410,26 @@ TEST(RunUpgradeTest, AnEndStateOnTheLastReadStillCounts) {
   EXPECT_EQ(run.states.back(), 5);
   EXPECT_EQ(run.set, (std::vector<std::uint8_t>{6}));
   EXPECT_EQ(run.results, (std::vector<Posted>{{kOwner, kResult, 3, 5}}));
+}
+
+TEST(RunUpgradeTest, AFailureAfterTheDialogClosedGoesToTheOwner) {
+  // The dialog ends at count 100; the state read after it fails.
+  auto script = std::make_shared<RunScript>();
+  script->states = {1};
+  script->failingRead = 100;
+  DeviceLink link(std::make_shared<ScriptedFactory>(script));
+  link.setDevicePath("scripted");
+  RecordingSink sink;
+  CountingSleeper sleeper;
+  UsbWorker worker(link, sink, &sleeper);
+  ASSERT_EQ(worker.startWorker(kOwner), 0);
+  worker.postTask(UsbTask::RunUpgrade, kDialog);
+  ASSERT_TRUE(sink.waitForMessage(kError));
+  EXPECT_EQ(sink.withMessage(kProgress).back().wParam, 100u);
+  EXPECT_EQ(sink.withMessage(kError), (std::vector<Posted>{{kOwner, kError, 0, 0}}));
+  EXPECT_TRUE(sink.withMessage(kResult).empty());
+  worker.stop();
+  worker.join();
 }
 
 // The whole road against the emulator: prepare job, re-plug, own upgrade.
