@@ -10,6 +10,7 @@
 #include "skin/skin_data.h"
 #include "toolkit/application.h"
 #include "toolkit/skin_archive.h"
+#include "ui/curve/chart_ui.h"
 #include "ui/frame/control_classes.h"
 
 namespace korvex::app {
@@ -29,6 +30,7 @@ int runManager(int argc, char** argv) {
 
   device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>());
   ui::registerControlClasses();
+  ui::registerChartClass();
   PageSet pages = makePages();
   auto wnd = std::make_unique<CMainWnd>(MainWndServices{link, *watcher, nullptr, {}}, std::move(pages.state));
   for (auto& page : pages.pages) wnd->addPage(std::move(page));
