@@ -1,10 +1,12 @@
 #include "app/manager_app.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/main_wnd.h"
 #include "device/device_link.h"
+#include "korvex_version.h"
 #include "platform/device_watcher.h"
 #include "platform/transport_factory.h"
 #include "skin/skin_data.h"
@@ -16,6 +18,11 @@
 namespace korvex::app {
 
 int runManager(int argc, char** argv) {
+  // Answered before the toolkit starts, so it needs no display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("korvex-manager %s\n", kVersion);
+    return 0;
+  }
   tk::Application application(argc, argv);
 
   const auto archive = korvex::skin::archive();
