@@ -4,6 +4,7 @@
 
 #include "files/file_io.h"
 #include "ui/home/home_page.h"
+#include "ui/settings/global_settings_dlg.h"
 
 namespace korvex::app {
 
@@ -14,7 +15,9 @@ namespace korvex::app {
 PageSet makePages() {
   PageSet set;
   set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
-  set.pages.push_back(std::make_unique<ui::HomePage>());
+  auto home = std::make_unique<ui::HomePage>();
+  home->setGlobalSettingsDialog(ui::globalSettingsOf(*home));
+  set.pages.push_back(std::move(home));
   return set;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the settings dialog tests share: the program's skin, the UI driver,
-// a library without a catalogue, records built by hand and a byte-wise
-// comparison of records.
+// a library without a catalogue, the key-map state the editor would lend,
+// the capture dialog answered through its own CaptureKey message, records
+// built by hand and a byte-wise comparison of records.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "model/macro_library.h"
 #include "toolkit/testing/ui_driver.h"
 #include "toolkit/window.h"
+#include "ui/keys/key_buttons.h"
+#include "ui/keys/keymap_dlg.h"
+#include "ui/keys/keys_test_support.h"
 #include "ui/testing/page_test_host.h"
 
 namespace korvex::ui::testing {
@@ -34,10 +38,6 @@ inline model::GameConfig blankRecord(model::HostConsole console = model::HostCon
   return c;
 }
 
-inline bool sameBytes(const model::GameConfig& a, const model::GameConfig& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // The first byte where two records differ, or -1.
 inline int firstDifference(const model::GameConfig& a, const model::GameConfig& b) {
   const auto* pa = reinterpret_cast<const unsigned char*>(&a);
@@ -48,35 +48,54 @@ inline int firstDifference(const model::GameConfig& a, const model::GameConfig& 
   return -1;
 }
 
-// A plain window of the program's skin to own the dialogs that the editor
-// or the Home page would own.
-class OwnerWnd : public tk::WindowImplBase {
- public:
-  std::string getWindowClassName() const override { return "OwnerWnd"; }
-  std::string getSkinFile() const override { return "message_box_dlg.xml"; }
-};
+// The picture file of a key button's background ("keymap_none.png", ...).
+inline std::string faceOf(tk::CControlUI* button) {
+  if (button == nullptr) return "<missing>";
+  const std::string& image = button->getBkImage();
+  const auto at = image.find("file='");
+  if (at == std::string::npos) return image;
+  return image.substr(at + 6, image.find('\'', at + 6) - at - 6);
+}
 
 class SettingsUi : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(useProgramSkin()); }
+  void SetUp() override {
+    ASSERT_TRUE(useProgramSkin());
+    fakeGrab() = FakeGrabState{};
+    tk::setInputGrabFactory(&FakeGrab::make);
+  }
   void TearDown() override {
+    tk::setInputGrabFactory(nullptr);
     EXPECT_TRUE(ui.unexpectedDialogs().empty());
     EXPECT_EQ(ui.unansweredDialogs(), 0u);
   }
 
   // Builds `dlg`, lets `act` drive it while it is shown, then runs it
-  // modally; the result of the close that `act` asked for.
+  // modally: the result of the close that `act` asked for.
   template <class Dlg, class Act>
-  int run(Dlg& dlg, Act act, const char* windowName = nullptr) {
-    EXPECT_TRUE(dlg.create(nullptr, windowName != nullptr ? windowName : dlg.getWindowClassName()));
+  int run(Dlg& dlg, Act act) {
+    EXPECT_TRUE(dlg.create(nullptr, dlg.getWindowClassName()));
     act(dlg);
     return dlg.showModal();
+  }
+
+  // The next key capture dialog answers `code` from the PC's keyboard.
+  void answerKey(std::uint8_t code) {
+    ui.expectDialog(kKeyMapClassName, [code](tk::WindowImplBase& w) {
+      tk::postMessage(w.getId(), kCaptureKeyMessage, kCaptureFromKeyboard, code);
+    });
+  }
+  // The next key capture dialog ends without a code (the adapter link failed).
+  void answerNoKey() {
+    ui.expectDialog(kKeyMapClassName, [](tk::WindowImplBase& w) { w.close(kKeyMapUsbError); });
   }
 
   tk::testing::UiDriver ui;
   NoCatalogue catalogue;
   model::MacroLibrary macros;
   model::ConfigLibrary lib{macros, catalogue};
+  KeyMapState keyState;
+  KeyBindingContext keys{lib, keyState, nullptr};
 };
 
 }  // namespace korvex::ui::testing
