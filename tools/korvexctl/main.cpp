@@ -14,10 +14,10 @@
 #include "device/usb_messages.h"
 #include "device/version.h"
 #include "platform/adapter_identity.h"
-#include "tools/korvexctl/library_commands.h"
 #include "platform/virtual/virtual_folder.h"
 #include "tools/korvexctl/boot_images.h"
 #include "tools/korvexctl/ctl_session.h"
+#include "tools/korvexctl/library_commands.h"
 
 namespace {
 
