@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/md5.h"
+#include "model/record_bounds.h"
 
 namespace korvex::files {
 
@@ -114,7 +115,24 @@ FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image) {
   if (!digestMatches(image, layout.digestOffset)) return FileCheck::DigestMismatch;
   if (device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer)
     return FileCheck::NewerVersion;
+  if (recordFieldOutOfRange(kind, image)) return FileCheck::FieldOutOfRange;
   return FileCheck::Ok;
+}
+
+std::optional<std::string> recordFieldOutOfRange(FileKind kind, std::span<const std::uint8_t> image) {
+  if (image.size() != fileSize(kind)) return std::nullopt;
+  switch (kind) {
+    case FileKind::Config: return model::configFieldOutOfRange(configOf(image.first<kConfigFileSize>()));
+    case FileKind::Macro: return model::macroFieldOutOfRange(macroOf(image.first<kMacroFileSize>()));
+    case FileKind::Curve: {
+      // The file holds 200 minus each value: a byte above 200 is no value.
+      const CurveBytes hip = curveHipYOf(image.first<kCurveFileSize>());
+      const CurveBytes ads = curveAdsYOf(image.first<kCurveFileSize>());
+      if (auto problem = model::curveOutOfRange(hip, "hipChartY")) return problem;
+      return model::curveOutOfRange(ads, "adsChartY");
+    }
+  }
+  return std::nullopt;
 }
 
 FileCheck checkConfigFile(std::span<const std::uint8_t> image) { return checkFile(FileKind::Config, image); }
@@ -129,6 +147,7 @@ const char* fileCheckText(FileCheck c) {
     case FileCheck::WrongSize: return "wrong size";
     case FileCheck::DigestMismatch: return "digest mismatch";
     case FileCheck::NewerVersion: return "newer format version";
+    case FileCheck::FieldOutOfRange: return "field out of range";
   }
   return "unknown";
 }

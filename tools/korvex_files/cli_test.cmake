@@ -18,7 +18,15 @@ if(count LESS 7)
   message(FATAL_ERROR "expected the sample files, found: ${samples}")
 endif()
 
-run(0 ${TOOL} verify ${samples})
+# Sound samples verify; the random records are crafted files and refused by
+# the field they break.
+set(sound ${samples})
+list(FILTER sound EXCLUDE REGEX "/arbitrary\\.")
+run(0 ${TOOL} verify ${sound})
+run(1 ${TOOL} verify ${WORK}/arbitrary.kxc ${WORK}/arbitrary.kxm)
+if(NOT out MATCHES "arbitrary.kxc: damaged record: [a-zA-Z]+" OR NOT out MATCHES "arbitrary.kxm: damaged record: ")
+  message(FATAL_ERROR "crafted records not refused: ${out}")
+endif()
 
 foreach(f IN LISTS samples)
   get_filename_component(name ${f} NAME)
@@ -53,4 +61,52 @@ run(1 ${TOOL} verify ${WORK}/tidy.kxc ${WORK}/missing.kxc ${WORK}/tidy.json)
 if(NOT out MATCHES "tidy.kxc: ok" OR NOT out MATCHES "missing.kxc: cannot open"
    OR NOT out MATCHES "tidy.json: unknown file kind")
   message(FATAL_ERROR "verify output: ${out}")
+endif()
+
+# Standard input and output by name: "-" or /dev/stdin and /dev/stdout.
+execute_process(COMMAND ${TOOL} pack - ${WORK}/stdin.kxc INPUT_FILE ${WORK}/tidy.json RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(SHA256 ${WORK}/tidy.kxc a)
+file(SHA256 ${WORK}/stdin.kxc b)
+if(NOT rc EQUAL 0 OR NOT a STREQUAL b)
+  message(FATAL_ERROR "pack from standard input (${rc}): ${err}")
+endif()
+execute_process(COMMAND ${TOOL} pack ${WORK}/tidy.json /dev/stdout OUTPUT_FILE ${WORK}/stdout.kxc RESULT_VARIABLE rc)
+file(SHA256 ${WORK}/stdout.kxc b)
+if(NOT rc EQUAL 0 OR NOT a STREQUAL b)
+  message(FATAL_ERROR "pack to standard output (${rc})")
+endif()
+
+# A FIFO is neither read nor written, and nothing waits for it (a blocked
+# command would run into the time-out).
+execute_process(COMMAND mkfifo ${WORK}/fifo.kxc ${WORK}/fifo.json)
+foreach(args "verify;${WORK}/fifo.kxc" "show;${WORK}/fifo.kxc" "pack;${WORK}/fifo.json;${WORK}/x.kxc"
+             "pack;${WORK}/tidy.json;${WORK}/fifo.kxc")
+  execute_process(COMMAND ${TOOL} ${args} TIMEOUT 10 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "fifo\\.(kxc|json): (cannot open|cannot write): not a regular file")
+    message(FATAL_ERROR "${args}: exit ${rc}\n${out}${err}")
+  endif()
+endforeach()
+
+# pack names a format version no manager reads, and says when the digest
+# it was given is not the packed file's.
+string(REPLACE "\"formatVersion\": [2, 0, 0]" "\"formatVersion\": [2, 0, 1]" newer "${json}")
+file(WRITE ${WORK}/newer.json "${newer}")
+run(1 ${TOOL} pack ${WORK}/newer.json ${WORK}/never.kxc)
+if(NOT err MATCHES "formatVersion: 2.0.1 is newer than this manager reads" OR EXISTS ${WORK}/never.kxc)
+  message(FATAL_ERROR "newer version not refused: ${err}")
+endif()
+string(REPLACE "\"gameId\": 0" "\"gameId\": 19" edited "${json}")
+file(WRITE ${WORK}/edited.json "${edited}")
+run(0 ${TOOL} pack ${WORK}/edited.json ${WORK}/edited.kxc)
+if(NOT err MATCHES "warning: digest: [0-9a-f]+ is not the digest of the packed file")
+  message(FATAL_ERROR "edited digest not mentioned: ${err}")
+endif()
+run(0 ${TOOL} verify ${WORK}/edited.kxc)
+
+# Nesting no record needs is refused while it is read.
+string(REPEAT "[" 100000 deep)
+file(WRITE ${WORK}/deep.json "${deep}")
+run(1 ${TOOL} pack ${WORK}/deep.json ${WORK}/never.kxc)
+if(NOT err MATCHES "nested deeper than 8 levels")
+  message(FATAL_ERROR "deep nesting: ${err}")
 endif()
