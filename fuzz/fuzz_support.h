@@ -29,11 +29,14 @@ inline std::vector<std::uint8_t> sealed(std::span<const std::uint8_t> in, std::s
 inline void requirePacksBack(const files::json::Json& doc, const std::vector<std::uint8_t>& img, files::FileKind kind) {
   const bool newer = files::checkFile(kind, img) == files::FileCheck::NewerVersion;
   files::json::ImageKind packed;
+  std::vector<std::uint8_t> bytes;
   try {
-    require(!newer && files::json::packImage(doc, packed) == img);
+    bytes = files::json::packImage(doc, packed);
   } catch (const files::json::JsonError&) {
     require(newer);
+    return;
   }
+  require(!newer && bytes == img);
 }
 
 }  // namespace korvex::fuzz
