@@ -9,12 +9,13 @@ simpid=
 
 fail() { echo "FAIL: $*"; echo "--- korvex-sim said:"; cat "$XDG_RUNTIME_DIR/sim.log"; exit 1; }
 
-# Starts the simulator and waits until its socket is there.
+# Starts the simulator and waits until its socket is there (its own: one
+# left by a killed simulator may be there too).
 start_sim() {
   "$sim" "$@" >"$XDG_RUNTIME_DIR/sim.log" 2>&1 &
   simpid=$!
   for _ in $(seq 100); do
-    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q 'VID_0E3A&PID_B37' && return
+    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q "VID_0E3A&PID_B37.-$simpid\$" && return
     sleep 0.05
   done
   fail "korvex-sim did not come up"
