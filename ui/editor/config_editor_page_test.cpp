@@ -575,6 +575,11 @@ TEST_F(EditorUi, RendersTheEditorOfEveryConsole) {
   }
   open(add(HostConsole::PS4, "Wheel", kPs4NeedForSpeedRivals));
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_EDITOR_RENDER_DIR "/editor_wheel.png"));
+  for (const int controllerPage : {1, 3, 4}) {
+    page->showControllerPage(controllerPage);
+    EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_EDITOR_RENDER_DIR "/editor_page" + std::to_string(controllerPage) +
+                                         ".png"));
+  }
 }
 
 }  // namespace
