@@ -328,8 +328,11 @@ TEST_F(EditorUi, RenamingRefusesAnotherConfigurationsNameCutsTo38BytesAndTakesTh
   EXPECT_EQ(text("editPlayName"), "Mine");
   EXPECT_EQ(rec().nameText(), "Mine");
 
+  // The edit takes 39 characters as typed; a pasted or set text may be longer.
   const std::string longName(45, 'n');
-  enter("editPlayName", longName.substr(0, 39));  // the edit takes 39 characters
+  static_cast<tk::CEditUI*>(find("editPlayName"))->setText(longName);
+  ui.leave(*wnd, "editPlayName");
+  ui.processEvents();
   EXPECT_EQ(rec().nameText(), longName.substr(0, 38));
   EXPECT_EQ(text("editPlayName"), longName.substr(0, 38));
   EXPECT_EQ(lib().macros().macro(0).ownerNameText(), longName.substr(0, 38));
