@@ -58,6 +58,9 @@ std::vector<NotifyRow> buildRows() {
   // The step rows' combos write their choice into the macro at once.
   t.push_back({"itemselect", names({"button0_combo", "button1_combo", "button2_combo", "button3_combo", "button4_combo"}),
                H::MacroEditorStep});
+  // The Home page's buttons that need a selection follow it.
+  t.push_back({"itemselect", names({"listConfigs"}), H::HomeSelection});
+  t.push_back({"click", names({"btnReload", "btnBackup", "btnRestore"}), H::HomeLibrary});
   return t;
 }
 

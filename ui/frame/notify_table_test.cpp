@@ -48,7 +48,8 @@ TEST(NotifyTable, EachNotificationReachesTheHandlerItsFirstRowNames) {
       {"itemselect", {"button3_combo", ""}, Handler::MacroEditorStep},
       // Names are compared exactly, and other types match nothing.
       {"click", {"btnnew", ""}, std::nullopt},
-      {"itemselect", {"listConfigs", ""}, std::nullopt},
+      {"itemselect", {"listConfigs", ""}, Handler::HomeSelection},
+      {"itemselect", {"listMacros", ""}, std::nullopt},
       {"textchanged", {"editPlayName", ""}, std::nullopt},
   };
 

@@ -1,5 +1,6 @@
 #include "ui/home/home_page.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,14 +8,21 @@
 
 #include "device/device_link.h"
 #include "device/flash_image.h"
+#include "files/backup_file.h"
 #include "files/exchange.h"
+#include "files/file_io.h"
+#include "model/library_check.h"
 #include "model/key_codes.h"
 #include "model/text_codec.h"
 #include "toolkit/containers.h"
+#include "toolkit/input.h"
+#include "toolkit/win_defs.h"
 #include "toolkit/controls.h"
 #include "toolkit/list.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
+#include "ui/common/plain_sentences.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/notify_table.h"
 #include "ui/home/file_dialogs.h"
 #include "ui/home/help_dlg.h"
@@ -47,6 +55,13 @@ void HomePage::addHandlers(NotifyRouter& router) {
   router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
   router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
   router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
+  router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
+  router.on(Handler::HomeLibrary, [this](tk::TNotifyUI& msg) {
+    const std::string& name = msg.sender->getName();
+    if (name == "btnReload") onReload();
+    else if (name == "btnBackup") onBackup();
+    else if (name == "btnRestore") onRestore();
+  });
 }
 
 void HomePage::bind() {
@@ -60,6 +75,11 @@ void HomePage::bind() {
   countLabel_ = bindControl<tk::CLabelUI>("lblConfigCount");
   emptyHint_ = bindControl("lblEmptyList");
   tools_ = bindControl("layHomeTools");
+  libraryNote_ = bindControl("lblLibraryNote");
+  showLibraryNote(libraryUnreadable_);
+  for (const char* name : {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"}) {
+    if (auto* button = bindControl<tk::CButtonUI>(name)) selectionButtons_.push_back(button);
+  }
   // The indicator keeps the layout's look until the mask first changes.
   state().addDirtyObserver([this](std::uint8_t mask) { showDirty(mask); });
   if (state().isDirty()) showDirty(state().dirtyMask());
@@ -104,17 +124,44 @@ void HomePage::showConsole(std::uint8_t console) {
     }
   }
   if (list_ == nullptr) return;
+  // A rebuild of the same console's list keeps the chosen item and the
+  // scroll position, so the user finds the list as it was.
+  std::string selected;
+  const bool sameConsole = shownConsole_ == console;
+  const tk::TSize scroll = list_->getScrollPos();
+  if (sameConsole) selectedName(selected);
   list_->removeAll();
   const model::ConfigLibrary& lib = library();
   int shown = 0;
+  int reselect = -1;
   for (int i = 0; i < lib.count(); ++i) {
     const model::GameConfig& record = lib.config(i);
     if (record.consoleValue() != console) continue;
+    if (!selected.empty() && record.nameText() == selected) reselect = shown;
     addItemFor(record);
     ++shown;
   }
+  shownConsole_ = console;
+  if (reselect >= 0) list_->selectItem(reselect);
+  if (sameConsole) list_->setScrollPos(scroll);
   showCount();
   if (emptyHint_ != nullptr) emptyHint_->setVisible(shown == 0);
+  showSelectionButtons();
+}
+
+void HomePage::showSelectionButtons() {
+  const bool selected = list_ != nullptr && list_->getCurSel() >= 0;
+  for (tk::CButtonUI* button : selectionButtons_) button->setEnabled(selected);
+}
+
+void HomePage::selectRecord(int index) {
+  if (list_ == nullptr || index < 0 || index >= library().count()) return;
+  const std::uint8_t console = library().config(index).consoleValue();
+  int item = 0;
+  for (int i = 0; i < index; ++i) item += library().config(i).consoleValue() == console ? 1 : 0;
+  list_->selectItem(item);
+  list_->scrollIntoView(list_->getItemAt(item));
+  showSelectionButtons();
 }
 
 void HomePage::showCount() {
@@ -155,6 +202,38 @@ void HomePage::shown() {
   showConsole(library().block().currentConsole);
   frame_->setBackground(kMainBackground);
   if (tools_ != nullptr) tools_->setVisible(true);
+  // The list takes the keys first: arrows, type-ahead, Enter.
+  if (list_ != nullptr) list_->setFocus();
+}
+
+void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+  // An adapter that runs normally arrived: show what it holds, unless that
+  // would throw away changes not yet saved.
+  if (msg == kMsgAdapterReady) {
+    if (!state().isDirty()) loadFromKorvex(false);
+    return;
+  }
+  if (msg != tk::WM_KEYDOWN || frame_ == nullptr || frame_->currentPage() != page_index::kHome) return;
+  const bool ctrl = tk::isKeyDown(tk::VK_CONTROL);
+  const bool shift = tk::isKeyDown(tk::VK_SHIFT);
+  switch (wParam) {
+    case 'S': if (ctrl) onSave(); break;
+    case 'N': if (ctrl) onNew(); break;
+    case 'I': if (ctrl) onImport(); break;
+    case 'E':
+      if (ctrl && shift) onExport();
+      else if (ctrl) onEdit();
+      break;
+    case tk::VK_DELETE: onDelete(); break;
+    case tk::VK_F1: onHelp(); break;
+    case tk::VK_RETURN: {
+      // Enter edits unless the focus is on a button, which Space presses.
+      tk::CControlUI* focus = frame_->window().getPaintManager().getFocus();
+      if (focus == nullptr || focus == list_ || (list_ != nullptr && focus->getParent() == list_)) onEdit();
+      break;
+    }
+    default: break;
+  }
 }
 
 int HomePage::showBox(const char* title, const std::string& text, int style) {
@@ -189,6 +268,7 @@ void HomePage::onNew() {
   if (result != tk::IDOK || dlg.chosenGame() < 0) return;
   state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
+  selectRecord(lib.count() - 1);  // a new record joins the library at its end
   showGameHint(dlg.chosenGame());
 }
 
@@ -203,6 +283,7 @@ void HomePage::onDelete() {
   list_->removeAt(index);
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
   showCount();
+  showSelectionButtons();
 }
 
 void HomePage::onCopy() {
@@ -221,6 +302,7 @@ void HomePage::onCopy() {
       addItemFor(lib.config(added));
       state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
       showCount();
+      selectRecord(added);
       return;
     case model::AddConfigResult::NoFreeColor:
       showBox(kWarning, model::kMsgNoUsefulColor, MB_OK);
@@ -233,14 +315,21 @@ void HomePage::onCopy() {
   }
 }
 
-void HomePage::onImport() {
+bool HomePage::dropFile(const std::string& path) {
+  if (!hasExchangeExtension(path, files::FileKind::Config)) return false;
+  onImport(path);
+  return true;
+}
+
+void HomePage::onImport(const std::optional<std::string>& path) {
   if (frame_ == nullptr) return;
   model::ConfigLibrary& lib = library();
   if (!model::isValidConsole(lib.block().currentConsole)) return;
-  const files::ImportOutcome out = runConfigImport(frame_->window(), lib);
+  const files::ImportOutcome out = runConfigImport(frame_->window(), lib, path);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
+  selectRecord(out.index);
   showGameHint(lib.config(out.index).gameId);
 }
 
@@ -267,10 +356,8 @@ void HomePage::onStartUp() {
   int index = -1;
   if (!selectedName(name, &index)) return;
   if (!library().setStartup(name)) return;
+  // The rebuilt list keeps the user's item chosen for the next action.
   showConsole(library().block().currentConsole);
-  // The list comes back in the same order, so the user's item stays chosen
-  // for the next action.
-  list_->selectItem(index);
   state().markDirty(files::kDirtyConfigBlock);
 }
 
@@ -281,37 +368,112 @@ void HomePage::onSwitchConsole() {
 
 void HomePage::onSave() {
   if (frame_ == nullptr) return;
-  model::ConfigLibrary& lib = library();
-  switch (lib.ensureStartupForSave()) {
-    case model::StartupCheck::NoStartup:
-      showBox(kWarning, model::kMsgNoStartup, MB_OK);
-      return;
-    case model::StartupCheck::MadeStartup:
-      // The new start-up mark lives in the configuration block, which must
-      // then be written whatever else changed.
-      state().markDirty(model::kDirtyConfigBlock);
-      showConsole(lib.block().currentConsole);
+  bool madeStartup = false;
+  const bool saved = saveLibrary(*frame_, &madeStartup);
+  if (madeStartup) showConsole(library().block().currentConsole);
+  if (saved) showLibraryNote(false);
+}
+
+void HomePage::showLibraryNote(bool show) {
+  libraryUnreadable_ = show;
+  if (libraryNote_ != nullptr) libraryNote_->setVisible(show);
+}
+
+void HomePage::loadFromKorvex(bool onDemand) {
+  if (frame_ == nullptr) return;
+  std::string reason;
+  switch (readLibrary(*frame_, &reason)) {
+    case ReadResult::Loaded:
+      showLibraryNote(false);
       break;
-    case model::StartupCheck::Ready:
+    case ReadResult::Unreadable:
+      std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", reason.c_str());
+      showLibraryNote(true);
+      break;
+    case ReadResult::Failed:
+      showLibraryNote(true);
+      // Asked for, a failure says why; on arrival the line says enough.
+      if (onDemand) frame_->postUsbError();
       break;
   }
-  const auto bytes = [](const auto& block) {
-    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&block), sizeof block);
-  };
+  if (isBound()) showConsole(library().block().currentConsole);
+}
+
+void HomePage::onReload() {
+  if (frame_ == nullptr) return;
+  if (state().isDirty() && showBox(kWarning, kMsgReloadConfirm, MB_YESNO) != tk::IDYES) return;
+  loadFromKorvex(true);
+}
+
+void HomePage::onBackup() {
+  if (frame_ == nullptr) return;
+  // A backup keeps what Korvex holds, read afresh, and only when it passes
+  // the checks a restore makes.
+  const ProgressResult run = runTaskWithProgress(frame_->window(), frame_->worker(), frame_->link(),
+                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
+  const auto blocks = frame_->link().libraryBlocks();
+  if (run != ProgressResult::Done || !blocks) {
+    frame_->postUsbError();
+    return;
+  }
+  const model::LibraryVerdict verdict =
+      model::checkLibraryBlocks(blocks->macros, blocks->configs, blocks->engine, state().catalogue);
+  if (!verdict.loadable()) {
+    showBox(kBackupTitle, std::string(kMsgLibraryUnreadable) + "\n" + verdict.reason(), MB_OK);
+    return;
+  }
+  const std::vector<std::uint8_t> image = files::buildBackupFile(files::BackupBlocks{blocks->macros, blocks->configs, blocks->engine});
+  const std::optional<std::string> path =
+      askSaveExchangeFile(frame_->window(), files::FileKind::Backup, kBackupTitle, kBackupDefaultName);
+  if (!path) return;
+  const files::IoResult written = files::writeFileAtomic(*path, image);
+  if (written.ok()) {
+    showBox(kBackupTitle, kMsgBackupOk, MB_OK);
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, files::kMsgExportErrorFormat, written.code, written.systemError);
+  showMessageBox(kBackupTitle, &frame_->window(), text, MB_OK, fileFailureSentence(text));
+}
+
+void HomePage::onRestore() {
+  if (frame_ == nullptr) return;
+  const std::optional<std::string> path = askOpenExchangeFile(frame_->window(), files::FileKind::Backup, kRestoreTitle);
+  if (!path) return;
+  std::vector<std::uint8_t> image(files::kBackupFileSize);
+  const files::IoResult read = files::readFileExact(*path, image.data(), image.size());
+  if (!read.ok()) {
+    char text[96];
+    std::snprintf(text, sizeof text, files::kMsgImportErrorFormat, read.code, read.systemError);
+    showMessageBox(kRestoreTitle, &frame_->window(), text, MB_OK, fileFailureSentence(text));
+    return;
+  }
+  const files::BackupCheck check = files::checkBackupFile(image, state().catalogue);
+  if (!check.ok()) {
+    showBox(kRestoreTitle, std::string(kMsgBackupRefused) + check.text(), MB_OK);
+    return;
+  }
+  if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) return;
+  const files::BackupBlocks blocks = files::backupBlocksOf(image);
   device::DeviceLink& link = frame_->link();
   std::string error;
-  if (!device::buildSaveJob(link.job(), state().dirtyMask(), bytes(lib.macros().block()), bytes(lib.block()),
-                            bytes(lib.engineBlock()), error)) {
+  if (!device::buildSaveJob(link.job(), model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock,
+                            blocks.macros, blocks.configs, blocks.engine, error)) {
     link.setLastError(error);
     frame_->postUsbError();
     return;
   }
-  if (frame_->runJobWithProgress(progress_mode::kSave) == ProgressResult::Done) {
-    state().clearDirty();
-    showBox(kSaveTitle, kMsgSaveOk, MB_OK);
-  } else {
+  if (frame_->runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
     frame_->postUsbError();
+    return;
   }
+  // The adapter holds the backup now; so does the manager.
+  files::loadBackupFile(library(), state().catalogue, image);
+  state().clearCurrentConfig();
+  state().clearDirty();
+  showLibraryNote(false);
+  showConsole(library().block().currentConsole);
+  showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
 }
 
 void HomePage::onHelp() {

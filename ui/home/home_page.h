@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/news_record.h"
 #include "model/config_library.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
 
@@ -33,8 +36,16 @@ inline constexpr char kSaveDirty[] = "Save *";
 inline constexpr std::uint32_t kSaveCleanColor = 0xFF000000;
 inline constexpr std::uint32_t kSaveDirtyColor = 0xFFFF0000;
 inline constexpr char kMsgDeleteConfirm[] = "This configuration will be deleted from Manager.\n Are your sure?";
-inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
-inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
+inline constexpr char kMsgReloadConfirm[] =
+    "Reload what Korvex holds?\nThe changes you have not saved will be lost.";
+inline constexpr char kBackupTitle[] = "Back Up Korvex";
+inline constexpr char kBackupDefaultName[] = "Korvex backup.kxb";
+inline constexpr char kMsgBackupOk[] = "\nBackup saved.";
+inline constexpr char kRestoreTitle[] = "Restore Korvex";
+inline constexpr char kMsgBackupRefused[] = "This backup cannot be used:\n";
+inline constexpr char kMsgRestoreConfirm[] =
+    "Everything Korvex holds will be replaced with this backup,\nand so will what the manager shows. Go on?";
+inline constexpr char kMsgRestoreOk[] = "\nRestore successfully!";
 inline constexpr char kStartupText[] = "Startup";
 inline constexpr char kNewMessageMark[] = "New Message";
 inline constexpr char kMainBackground[] = "maim_wnd_background.png";
@@ -75,7 +86,7 @@ class HomePage : public Page {
   void onNew();
   void onDelete();
   void onCopy();
-  void onImport();
+  void onImport(const std::optional<std::string>& path = std::nullopt);
   void onExport();
   void onEdit();
   void onStartUp();
@@ -85,8 +96,28 @@ class HomePage : public Page {
   void onSettings();
   void onNews();
   void onHome();
+  // "Reload from Korvex" (asking first when changes are unsaved), "Back
+  // up…" (what Korvex holds, read afresh, into a .kxb file) and "Restore…"
+  // (a checked backup written into Korvex, verified, then shown).
+  void onReload();
+  void onBackup();
+  void onRestore();
+  // Reads what Korvex holds into the library; a failure shows the line that
+  // Save will replace it (and, asked for, the USB error).
+  void loadFromKorvex(bool onDemand);
+  // The main window's shortcuts while the Home page is shown: Ctrl+S Save,
+  // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
+  // Export, F1 Help.
+  void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // A dropped .kxc file is imported as Import would.
+  bool dropFile(const std::string& path) override;
 
  private:
+  void showLibraryNote(bool show);
+  // Copy, Delete, Edit, Start-up and Export need a selected item.
+  void showSelectionButtons();
+  // Selects the item of library record `index` and scrolls it into view.
+  void selectRecord(int index);
   void onClick(tk::TNotifyUI& msg);
   // The Save indicator follows the dirty mask.
   void showDirty(std::uint8_t mask);
@@ -109,6 +140,10 @@ class HomePage : public Page {
   tk::CLabelUI* countLabel_ = nullptr;
   tk::CControlUI* emptyHint_ = nullptr;
   tk::CControlUI* tools_ = nullptr;
+  std::vector<tk::CButtonUI*> selectionButtons_;
+  int shownConsole_ = -1;
+  tk::CControlUI* libraryNote_ = nullptr;
+  bool libraryUnreadable_ = false;
   std::function<int()> globalSettings_;
 };
 
