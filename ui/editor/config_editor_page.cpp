@@ -144,6 +144,16 @@ int ConfigEditorPage::showBox(const char* title, std::string_view text, int styl
   return showMessageBox(title, &frame_->window(), text, style);
 }
 
+void ConfigEditorPage::noteChange() {
+  // Changes that reach the record at once count at once: an adapter that is
+  // re-plugged while the editor is open must not reload the library over
+  // them as if nothing were unsaved.
+  const GameConfig* rec = record();
+  if (rec != nullptr && std::memcmp(rec, &opened_, sizeof(GameConfig)) != 0) {
+    state().markDirty(model::kDirtyConfigBlock);
+  }
+}
+
 // ---- opening and leaving -----------------------------------------------------
 
 void ConfigEditorPage::openConfigEditor() {
@@ -201,7 +211,7 @@ void ConfigEditorPage::commitEditor() {
   takeNumber(stickDeadzone_, rec->stickDeadzone);
   takeNumber(adsSensitivity_, rec->adsSensitivity);
   takeNumber(hipSensitivity_, rec->hipSensitivity);
-  if (std::memcmp(rec, &opened_, sizeof(GameConfig)) != 0) state().markDirty(model::kDirtyConfigBlock);
+  noteChange();
 }
 
 // ---- the controller and its key buttons ---------------------------------------
@@ -378,6 +388,7 @@ void ConfigEditorPage::chooseWheelModel() {
   showNumber(joystickSensitivity_, rec->joystickSensitivity);
   showKeyOnButton(switchKeyButton_, rec->switchKey);
   refreshKeyButtons();
+  noteChange();
 }
 
 // ---- colour, name, numbers -------------------------------------------------------
@@ -392,6 +403,7 @@ void ConfigEditorPage::stepColor() {
   }
   colorButton_->setBkColor(c);
   rec->color = c;
+  noteChange();
 }
 
 void ConfigEditorPage::onNameLostFocus() {
@@ -415,6 +427,7 @@ void ConfigEditorPage::onNameLostFocus() {
   }
   // The name as stored: the old one, or the new one as far as it was kept.
   nameEdit_->setText(model::fromRecordText(rec->nameText()));
+  noteChange();
 }
 
 void ConfigEditorPage::onNumberLostFocus(tk::CControlUI* control) {
@@ -460,6 +473,7 @@ void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
   } else if (dialogs_.isDialogButton(name)) {
     openDialog(name);
   }
+  noteChange();
 }
 
 void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
@@ -470,6 +484,7 @@ void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
   } else if (isKeyButton(msg.sender)) {
     clearSlotKey(msg.sender, *rec, keyMap_);
   }
+  noteChange();
 }
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {

@@ -7,11 +7,12 @@
 // Controller, Steering Wheel, Original Controller, Flight Stick). It opens
 // the settings dialogs that edit further fields of the same record.
 //
-// Key captures, right-click clears, the colour, the name and a wheel model
-// choice reach the record at once; the number edits and the two drop lists
-// are written by commit() (commitEditor), which the Home page runs before it
-// takes over. commit() marks the configuration block changed when any byte
-// of the record differs from the record as the editor opened it.
+// Key captures, right-click clears, the colour, the name, a wheel model
+// choice and the settings dialogs reach the record at once; the number edits
+// and the two drop lists are written by commit() (commitEditor), which the
+// Home page runs before it takes over. The configuration block is marked
+// changed when a byte of the record differs from the record as the editor
+// opened it: by commit(), and already when a change reaches the record.
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,9 @@ class ConfigEditorPage : public Page {
   model::GameConfig* record() const;
   KeyBindingContext bindingContext();
 
+  // Marks the configuration block when the record differs from the record
+  // as opened.
+  void noteChange();
   void onClick(tk::TNotifyUI& msg);
   void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);

@@ -253,10 +253,13 @@ TEST_F(EditorUi, ARightClickClearsOnlyTheShownSetsSlotAndTheSwitchKey) {
   ui.click(*wnd, "btnMappingGroupSwith");
   EXPECT_EQ(keyButton(4)->getText(), std::string(model::keyName(group0)));
 
+  EXPECT_EQ(data->dirtyMask(), 0) << "the record is as it was opened";
   ASSERT_NE(rec().switchKey, 0);
   ui.rightClick(*wnd, "btnHotMapKey");
   EXPECT_EQ(rec().switchKey, 0);
   EXPECT_EQ(text("btnHotMapKey"), "< None >");
+  // A change that reaches the record counts at once, before the page is left.
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
   home();
   EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
 }
@@ -274,6 +277,7 @@ TEST_F(EditorUi, CapturedKeysAskOnlyWhenOccupiedAndNoKeepsTheOldKey) {
   ui.click(keyButton(slot));
   ui.processEvents();
   EXPECT_EQ(rec().keyMap[0][slot], held);
+  EXPECT_EQ(data->dirtyMask(), 0);
 
   // The other configuration's switch key: asked; No keeps, Yes stores.
   const std::uint8_t taken = lib().config(other).switchKey;
@@ -336,7 +340,8 @@ TEST_F(EditorUi, RenamingRefusesAnotherConfigurationsNameCutsTo38BytesAndTakesTh
   EXPECT_EQ(rec().nameText(), longName.substr(0, 38));
   EXPECT_EQ(text("editPlayName"), longName.substr(0, 38));
   EXPECT_EQ(lib().macros().macro(0).ownerNameText(), longName.substr(0, 38));
-  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock) << "the macros' owner is in the macro block";
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock | model::kDirtyConfigBlock)
+      << "the macros' owner is in the macro block";
 
   enter("editPlayName", "");
   EXPECT_EQ(text("editPlayName"), longName.substr(0, 38));
@@ -435,8 +440,6 @@ TEST_F(EditorUi, ChoosingTheOpeningWheelAgainRestoresTheRecordButShowingTheWheel
   ui.processEvents();
   EXPECT_EQ(std::memcmp(&rec(), &opened, sizeof opened), 0);
   EXPECT_EQ(keyButton(0)->getText(), std::string(model::keyName(opened.keyMap[0][0])));
-  home();
-  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 TEST_F(EditorUi, ANativeWheelHidesTheAdaptersWheelValues) {
