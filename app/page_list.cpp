@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/file_io.h"
+#include "ui/editor/config_editor_page.h"
 #include "ui/home/home_page.h"
 
 namespace korvex::app {
@@ -15,6 +16,7 @@ PageSet makePages() {
   PageSet set;
   set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
   set.pages.push_back(std::make_unique<ui::HomePage>());
+  set.pages.push_back(std::make_unique<ui::ConfigEditorPage>());
   return set;
 }
 
