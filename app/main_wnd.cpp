@@ -68,6 +68,12 @@ std::string CMainWnd::resultText() const { return textResult_ != nullptr ? textR
 std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
   using device::UsbResult;
   if (uMsg == device::code(UsbResult::AdapterRemoved)) {
+    // What the editor holds in its edits goes into the library first, so
+    // nothing typed is lost with the page.
+    const int page = currentPage();
+    if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
+      commitPage(page_index::kConfigEditor);
+    }
     selectPage(page_index::kNoAdapter);
   } else if (uMsg == device::code(UsbResult::UsbError)) {
     showUsbError();

@@ -486,3 +486,36 @@ TEST_F(MainWndTest, PagesAreBuiltWhenFirstShownAndGetTheirRowsOfTheTable) {
 
 }  // namespace
 }  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+// Stands in for the configuration editor: counts its commits.
+class EditorStandIn : public Page {
+ public:
+  int pageIndex() const override { return page_index::kConfigEditor; }
+  std::string layoutFile() const override { return {}; }
+  void addHandlers(ui::NotifyRouter&) override {}
+  void bind() override {}
+  void commit() override { ++commits; }
+  int commits = 0;
+};
+
+TEST_F(MainWndTest, UnpluggingWhileTheEditorIsShownCommitsItFirst) {
+  emulator = std::make_shared<sim::AdapterEmulator>();
+  link = std::make_unique<device::DeviceLink>(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+  wnd = std::make_unique<CMainWnd>(MainWndServices{*link, watcher, &noSleep, [this](int code) { exitCodes.push_back(code); }});
+  auto owned = std::make_unique<EditorStandIn>();
+  EditorStandIn& editor = *owned;
+  wnd->addPage(std::move(owned));
+  ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
+  wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
+  EXPECT_EQ(editor.commits, 0) << "no editor shown, nothing to commit";
+  wnd->selectPage(page_index::kConfigEditor);
+  wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
+  EXPECT_EQ(editor.commits, 1);
+  EXPECT_EQ(wnd->currentPage(), page_index::kNoAdapter);
+}
+
+}  // namespace
+}  // namespace korvex::app
