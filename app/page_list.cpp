@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/file_io.h"
+#include "ui/editor/config_editor_page.h"
 #include "ui/home/home_page.h"
 #include "ui/settings/global_settings_dlg.h"
 
@@ -18,6 +19,7 @@ PageSet makePages() {
   auto home = std::make_unique<ui::HomePage>();
   home->setGlobalSettingsDialog(ui::globalSettingsOf(*home));
   set.pages.push_back(std::move(home));
+  set.pages.push_back(std::make_unique<ui::ConfigEditorPage>());
   return set;
 }
 
