@@ -4,6 +4,10 @@
 #include <optional>
 
 #include "ui/curve/curve_dlg.h"
+#include "ui/settings/flight_stick_dlg.h"
+#include "ui/settings/more_settings_dlg.h"
+#include "ui/settings/mouse_advanced_dlg.h"
+#include "ui/settings/stick_dlg.h"
 
 namespace korvex::ui {
 
@@ -19,12 +23,16 @@ std::optional<std::size_t> rowOf(std::string_view button) {
 }  // namespace
 
 EditorDialogTable::EditorDialogTable() {
-  // One row per dialog, as it comes: "btnMoreSetting" CMoreSettingsDlg,
-  // "btnAdvanced" MouseAdvancedDlg, "btnPlayKey_Touchpad_Setting"
-  // TouchPadDlg, "btnLeftStickSettings" LeftStickDlg,
-  // "btnRightStickSettings" RightStickDlg, "btnFlightStickSettings"
-  // CFlightsticksetting.
+  // One row per dialog. The page shows the record's keys again after each.
+  set("btnMoreSetting", [](EditorDialogContext& c) { return runMoreSettings(c.owner, c.record, c.keys); });
   set("btnCurve", [](EditorDialogContext& c) { return showCurveDlg(&c.owner, c.record); });
+  set("btnAdvanced", [](EditorDialogContext& c) { return runMouseAdvanced(c.owner, c.record, c.keys); });
+  set("btnPlayKey_Touchpad_Setting",
+      [](EditorDialogContext& c) { return runTouchPadSettings(c.owner, c.record, c.keys); });
+  set("btnLeftStickSettings", [](EditorDialogContext& c) { return runLeftStickSettings(c.owner, c.record, c.keys); });
+  set("btnRightStickSettings",
+      [](EditorDialogContext& c) { return runRightStickSettings(c.owner, c.record, c.keys); });
+  set("btnFlightStickSettings", [](EditorDialogContext& c) { return runFlightStickSettings(c.owner, c.record); });
 }
 
 void EditorDialogTable::set(std::string_view button, EditorDialogOpener open) {
