@@ -28,10 +28,25 @@ constexpr int kNewX = 274, kToolY = 469;
 constexpr int kSettingsX = 170, kSettingsY = 458;
 constexpr int kSaveX = 731, kSaveY = 62;
 constexpr int kBoxOkX = 250, kBoxOkY = 215;
+constexpr int kFirstItemX = 380, kFirstItemY = 140, kEditX = 486;
+// The configuration editor.
+constexpr int kMoreSettingX = 638, kMoreSettingY = 190;
+constexpr int kLeftStickX = 604, kRightStickX = 676, kTouchPadX = 748, kStickButtonsY = 223;
+constexpr int kAdvancedX = 676, kAdvancedY = 434;
+constexpr int kPreviousPageX = 583, kPreviousPageY = 266;
+constexpr int kFlightStickX = 676, kFlightStickY = 347;
 // "Global Settings": the key buttons stand 38 apart from "Previous Config:".
 constexpr int kGlobalKeyX = 314;
 constexpr int globalKeyY(int entry) { return 71 + 38 * entry; }
 constexpr int kGlobalOkX = 224, kGlobalOkY = 360;
+// The other dialogs (449 wide but the flight stick's 830): their places.
+constexpr int kInvertMouseX = 224, kInvertMouseY = 97, kMoreOkY = 418;
+constexpr int kHipRatioX = 227, kHipRatioY = 69, kMouseOkY = 388;
+constexpr int kStickUpX = 224, kStickUpY = 64, kStrengthX = 227, kStrengthY = 291, kStickOkY = 370;
+constexpr int kTouchListX = 267, kTouchListY = 157, kTouchOkY = 250;
+constexpr int kYawTypeX = 607, kYawTypeY = 253, kYawLeftX = 525, kYawRightX = 721, kYawDirectionsY = 289;
+constexpr int kFlightOkX = 580, kFlightOkY = 460;
+constexpr int kDialogOkX = 224;
 
 class SettingsEndToEnd : public ::testing::Test {
  protected:
@@ -55,6 +70,11 @@ class SettingsEndToEnd : public ::testing::Test {
     ASSERT_TRUE(manager->started());
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
+    // On arrival the manager reads what the adapter holds, the whole flash
+    // up to its last chunk, under its progress dialog; input waits for it.
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("read flash 0x0801FFF0") != std::string::npos; }, 30s))
+        << readFile(simLog);
+    x.settle();
   }
 
   void click(Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); }
@@ -71,6 +91,18 @@ class SettingsEndToEnd : public ::testing::Test {
     EXPECT_TRUE(x.windowAt(name, at)) << name << " did not open\n" << readFile(work / "manager.log");
     x.settle();
     return at;
+  }
+  // Clicks Ok of the dialog and waits until it has gone.
+  void ok(Origin at, const std::string& name, int cx, int cy) {
+    click(at, cx, cy);
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown(name); }, 3s)) << name << " stays open";
+    x.settle();
+  }
+  // Puts the text into the edit as typed keys, over what it held.
+  void typeInto(Origin at, int cx, int cy, const std::string& text) {
+    click(at, cx, cy);
+    x.xdotool("key ctrl+a");
+    x.xdotool("type --delay 20 '" + text + "'");
   }
   // Clicks a key button and answers the capture dialog with a key press.
   void pressKeyFor(Origin at, int cx, int cy, const std::string& xdotoolKey) {
@@ -123,25 +155,84 @@ TEST_F(SettingsEndToEnd, WhatEachDialogChangedReachesTheAdaptersFlash) {
   fs::create_directories(KORVEX_SETTINGS_SHOT_DIR);
   click(main, kHomeX, kHomeY);
 
-  // One configuration to save: the first game of the list.
+  // One configuration to edit and save: the first game of the list.
   click(main, kNewX, kToolY);
   Origin play = dialog("PlaySelectDlg");
   click(play, 170, 90);
   click(play, 520, 520);
   if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) click(dialog("MyPromptBox"), 225, 245);
 
-  // Global settings: F8 for the previous configuration, pressed on the keyboard.
+  // Global settings, from the Home page: F8 for the previous configuration.
   click(main, kSettingsX, kSettingsY);
   Origin global = dialog("GlobalSettingsDlg");
   pressKeyFor(global, kGlobalKeyX, globalKeyY(0), "F8");
-  shoot("global_settings");
-  click(global, kGlobalOkX, kGlobalOkY);
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("GlobalSettingsDlg"); }, 3s));
+  shoot("e2e_global_settings");
+  ok(global, "GlobalSettingsDlg", kGlobalOkX, kGlobalOkY);
 
+  // The editor on that configuration.
+  click(main, kFirstItemX, kFirstItemY);
+  click(main, kEditX, kToolY);
+
+  // More settings: the mouse's vertical movement flipped.
+  click(main, kMoreSettingX, kMoreSettingY);
+  Origin more = dialog("MoreSettingDlg");
+  click(more, kInvertMouseX, kInvertMouseY);
+  shoot("e2e_more_settings");
+  ok(more, "MoreSettingDlg", kDialogOkX, kMoreOkY);
+
+  // Advanced mouse: a hip-fire Y/X ratio of 250.
+  click(main, kAdvancedX, kAdvancedY);
+  Origin mouse = dialog("MouseAdvancedDlg");
+  typeInto(mouse, kHipRatioX, kHipRatioY, "250");
+  shoot("e2e_mouse_advanced");
+  ok(mouse, "MouseAdvancedDlg", kDialogOkX, kMouseOkY);
+
+  // Left stick: F9 pushes it up.
+  click(main, kLeftStickX, kStickButtonsY);
+  Origin left = dialog("LeftStickDlg");
+  pressKeyFor(left, kStickUpX, kStickUpY, "F9");
+  shoot("e2e_left_stick");
+  ok(left, "LeftStickDlg", kDialogOkX, kStickOkY);
+
+  // Right stick: a strength of 45 percent.
+  click(main, kRightStickX, kStickButtonsY);
+  Origin right = dialog("RightStickDlg");
+  typeInto(right, kStrengthX, kStrengthY, "45");
+  ok(right, "RightStickDlg", kDialogOkX, kStickOkY);
+
+  // Touch pad: the simulation toggles (one wheel step down the list).
+  click(main, kTouchPadX, kStickButtonsY);
+  Origin touch = dialog("TouchPadDlg");
+  wheel(touch, kTouchListX, kTouchListY, 5, 1);
+  shoot("e2e_touch_pad");
+  ok(touch, "TouchPadDlg", kDialogOkX, kTouchOkY);
+
+  // Flight stick, on its controller page: yaw drives two buttons, L1 for
+  // left and R1 for right (wheel steps down their lists from "< None >").
+  click(main, kPreviousPageX, kPreviousPageY);
+  click(main, kFlightStickX, kFlightStickY);
+  Origin flight = dialog("Flightsticksetting");
+  wheel(flight, kYawTypeX, kYawTypeY, 4, 1);  // "None  " up to "Button  "
+  wheel(flight, kYawLeftX, kYawDirectionsY, 5, 1);
+  wheel(flight, kYawRightX, kYawDirectionsY, 5, 4);
+  shoot("e2e_flight_stick");
+  ok(flight, "Flightsticksetting", kFlightOkX, kFlightOkY);
+
+  // Home commits the editor; Save writes the blocks.
+  click(main, kHomeX, kHomeY);
   const auto block = saveAndReadBack();
   ASSERT_EQ(block->count, 1);
   EXPECT_EQ(block->globalKeys[model::global_key::kPreviousConfig], key::kF8);
   EXPECT_EQ(block->globalKeyCount, 7);
+  const model::GameConfig& saved = block->configs[0];
+  EXPECT_TRUE(saved.invertMouseY());
+  EXPECT_EQ(saved.hipYxRatio.get(), 250);
+  EXPECT_EQ(saved.keyMap[0][18], key::kF9);
+  EXPECT_EQ(saved.rightStickStrength, 45);
+  EXPECT_TRUE(saved.touchPadToggle());
+  EXPECT_EQ((saved.flightAxisMap.get() >> 8) & 0xF, 4) << "yaw drives buttons";
+  EXPECT_EQ(saved.keyMap[1][0], key::kFlightYawLeft);   // L1
+  EXPECT_EQ(saved.keyMap[1][3], key::kFlightYawRight);  // R1
   if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
 
