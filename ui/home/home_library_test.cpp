@@ -222,3 +222,33 @@ TEST_F(HomeLibrary, ADamagedBackupIsRefusedAndNothingIsWritten) {
 
 }  // namespace
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
+  // A macro block no library can hold, beside sound others.
+  auto macros = std::make_unique<model::MacroBlock>();
+  std::memset(macros.get(), 0, sizeof *macros);
+  macros->count = 40;
+  flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  arrive();
+  ASSERT_TRUE(noteShown());
+  addRecord("Fresh");
+  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  EXPECT_FALSE(noteShown());
+  // The adapter holds one whole library again: the next arrival loads it.
+  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  arrive();
+  EXPECT_FALSE(noteShown());
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).nameText(), "Fresh");
+}
+
+}  // namespace
+}  // namespace korvex::ui
