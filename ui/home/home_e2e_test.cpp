@@ -226,4 +226,36 @@ TEST_F(HomeSession, ASecondRunShowsWhatTheAdapterHoldsAndItsSaveKeepsIt) {
   EXPECT_TRUE(c[0].startup());
 }
 
+// The keyboard alone: Ctrl+N, the arrows in the game list, Tab to the name,
+// typing it, Enter (and Enter for the game's hint), then Ctrl+S.
+TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
+  ASSERT_NO_FATAL_FAILURE(startSim({"--boot", "2.0.1"}));
+  ASSERT_NO_FATAL_FAILURE(startManager());
+  x.xdotool("key ctrl+n");
+  Origin dlg;
+  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  x.settle();
+  x.xdotool("key Right Right Down");  // the first game, the second, the one below it
+  x.xdotool("key Tab ctrl+a");
+  x.xdotool("type --delay 5 'Keys only'");
+  x.xdotool("key Return");
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("PlaySelectDlg"); }, 5s));
+  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) {
+    x.settle();
+    x.xdotool("key Return");
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("MyPromptBox"); }, 5s));
+  }
+  x.settle();
+  x.xdotool("key ctrl+s");
+  ASSERT_TRUE(waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 10s)) << readFile(simLog());
+  x.settle();
+  x.xdotool("key Return");  // "Ok" of "Save successfully!"
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s));
+
+  const auto block = savedBlock();
+  ASSERT_EQ(block->count, 1);
+  EXPECT_EQ(block->configs[0].nameText(), "Keys only");
+  EXPECT_TRUE(block->configs[0].startup());
+}
+
 }  // namespace
