@@ -4,6 +4,7 @@
 
 #include "files/file_io.h"
 #include "ui/home/home_page.h"
+#include "ui/macros/macro_pages.h"
 
 namespace korvex::app {
 
@@ -15,6 +16,7 @@ PageSet makePages() {
   PageSet set;
   set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
   set.pages.push_back(std::make_unique<ui::HomePage>());
+  for (auto& page : ui::makeMacroPages()) set.pages.push_back(std::move(page));
   return set;
 }
 

@@ -34,7 +34,7 @@ enum class Handler {
   MacroManagerOpen,       // "btnMacro" on the configuration editor
   MacroManagerClick,      // the macro manager's buttons
   MacroEditorClick,       // the macro editor's buttons and its hot key
-  MacroEditorStep,        // a button chosen in a step row's combos
+  MacroEditorStep,        // a button chosen in a step row's combos, or the trigger mode
 };
 inline constexpr std::size_t kHandlerCount = static_cast<std::size_t>(Handler::MacroEditorStep) + 1;
 
