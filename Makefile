@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: deps configure build test test-fuzz run clean
+.PHONY: deps configure build test test-fuzz run package clean
 
 PRESET ?= default
 
@@ -26,6 +26,10 @@ test-fuzz: deps
 
 run: build
 	@scripts/run-manager
+
+# The Debian package, from the build tree above: build/korvex-manager_<version>_<arch>.deb
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 clean:
 	rm -rf build build-debug build-asan build-tsan build-fuzz

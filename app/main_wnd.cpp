@@ -13,6 +13,7 @@
 #include "toolkit/win_defs.h"
 #include "files/file_io.h"
 #include "ui/common/message_box.h"
+#include "ui/common/plain_sentences.h"
 #include "ui/frame/progress_dlg.h"
 
 namespace korvex::app {
@@ -83,7 +84,7 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
 
 void CMainWnd::showUsbError() {
   const std::string text = std::string(kUsbErrorLead) + link_.lastError();
-  ui::showMessageBox(kUsbErrorTitle, this, text, ui::MB_OK);
+  ui::showMessageBox(kUsbErrorTitle, this, text, ui::MB_OK, ui::linkFailureSentence(link_.lastError()));
 }
 
 void CMainWnd::postUsbError() { tk::postMessage(getId(), device::code(device::UsbResult::UsbError), 0, 0); }

@@ -1,20 +1,28 @@
 #include "app/manager_app.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/main_wnd.h"
 #include "device/device_link.h"
+#include "korvex_version.h"
 #include "platform/device_watcher.h"
 #include "platform/transport_factory.h"
 #include "skin/skin_data.h"
 #include "toolkit/application.h"
 #include "toolkit/skin_archive.h"
+#include "ui/curve/chart_ui.h"
 #include "ui/frame/control_classes.h"
 
 namespace korvex::app {
 
 int runManager(int argc, char** argv) {
+  // Answered before the toolkit starts, so it needs no display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("korvex-manager %s\n", kVersion);
+    return 0;
+  }
   tk::Application application(argc, argv);
 
   const auto archive = korvex::skin::archive();
@@ -29,6 +37,7 @@ int runManager(int argc, char** argv) {
 
   device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>());
   ui::registerControlClasses();
+  ui::registerChartClass();
   PageSet pages = makePages();
   auto wnd = std::make_unique<CMainWnd>(MainWndServices{link, *watcher, nullptr, {}}, std::move(pages.state));
   for (auto& page : pages.pages) wnd->addPage(std::move(page));

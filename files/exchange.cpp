@@ -231,8 +231,12 @@ ExportPlan planCurveExport(const model::GameConfig& config, const CurveBytes& hi
 IoResult writeExport(const ExportPlan& plan, const std::string& path) { return writeFileAtomic(path, plan.image); }
 
 std::optional<UserMessage> exportMessage(const ExportPlan& plan, IoResult written) {
-  if (plan.kind == FileKind::Curve || written.code == kWriteCancelled) return std::nullopt;
-  if (written.code == kWriteOk) return UserMessage{plan.title, kMsgExportOk, kStyleOk};
+  if (written.code == kWriteCancelled) return std::nullopt;
+  // A curve export says nothing when it succeeds, but a failed one is
+  // reported like any other, so no one believes an unwritten file saved.
+  if (written.code == kWriteOk)
+    return plan.kind == FileKind::Curve ? std::nullopt
+                                        : std::optional<UserMessage>(UserMessage{plan.title, kMsgExportOk, kStyleOk});
   return UserMessage{plan.title, format(kMsgExportErrorFormat, written.code, written.systemError), kStyleOk};
 }
 

@@ -121,8 +121,8 @@ struct UserMessage {
   int style = kStyleOk;
 };
 
-// The message after an export: success or the error codes for
-// configurations and macros, nothing for a cancel and for curves.
+// The message after an export: the error codes for a failed write, success
+// for configurations and macros; nothing for a cancel or a curve's success.
 std::optional<UserMessage> exportMessage(const ExportPlan& plan, IoResult written);
 
 }  // namespace korvex::files

@@ -389,7 +389,12 @@ TEST_F(Exchange, ExportsProposeNamesAndReportResults) {
   EXPECT_EQ(exportMessage(*mp, {kWriteShort, 28})->text, "\nFailed to export file!\n[Error Code:-3,28]");
   EXPECT_EQ(exportMessage(*mp, {kWriteOk, 0})->title, kTitleExportMacro);
   EXPECT_FALSE(exportMessage(*plan, {kWriteCancelled, 0}));
-  EXPECT_FALSE(exportMessage(cp, {kWriteCannotCreate, 13})) << "curve results are not reported";
+  EXPECT_FALSE(exportMessage(cp, {kWriteOk, 0})) << "a curve export that worked says nothing";
+  EXPECT_FALSE(exportMessage(cp, {kWriteCancelled, 0}));
+  const auto curveFailed = exportMessage(cp, {kWriteCannotCreate, 13});
+  ASSERT_TRUE(curveFailed) << "a curve export that failed is reported";
+  EXPECT_EQ(curveFailed->title, kTitleExportCurve);
+  EXPECT_EQ(curveFailed->text, "\nFailed to export file!\n[Error Code:-1,13]");
 }
 
 TEST_F(Exchange, ExportedConfigImportsBackUnchangedButForItsChoices) {

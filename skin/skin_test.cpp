@@ -97,6 +97,7 @@ TEST_F(SkinArchive, PicturesHaveTheSizesTheirLayoutsCutThemBy) {
         {"dot-white.png", 10, 10}, {"dot-yellow.png", 10, 10}, {"dot-green.png", 10, 10},
         {"ListItem_bk_hover5.png", 250, 100}, {"ListItem_bk_hover8.png", 250, 100},
         {"msgbox_background.png", 500, 250}, {"prompt_background.png", 450, 280},
+        {"curve_edit_background.png", 695, 537},  // the curve editor's plots sit on it unscaled
     };
     for (const Case& c : cases) {
         const auto data = member(std::string("images/") + c.name);

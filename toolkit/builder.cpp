@@ -177,6 +177,11 @@ struct CDialogBuilder::Impl {
       } else if (n == "disabledfontcolor") {
         auto c = parseColor(v);
         if ((ok = c.has_value())) pm.setDefaultDisabledColor(*c);
+      } else if (n == "focusringcolor") {
+        auto c = parseColor(v);
+        if ((ok = c.has_value())) pm.setFocusRingColor(*c);
+      } else if (n == "defaultbutton") {
+        pm.setDefaultButton(std::string(v));
       } else if (n == "showdirty" || n == "bktrans") {
         ok = parseBool(v).has_value();
       } else {

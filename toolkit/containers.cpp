@@ -195,6 +195,90 @@ void CContainerUI::placeFloatChild(CControlUI* child) {
   child->setPos(rc);
 }
 
+namespace {
+
+// The two axes of a box layout: `main` runs along the layout, `cross`
+// across it.
+struct BoxAxis {
+  bool vertical;
+  int main(const TSize& s) const { return vertical ? s.cy : s.cx; }
+  int cross(const TSize& s) const { return vertical ? s.cx : s.cy; }
+  int& mainRef(TSize& s) const { return vertical ? s.cy : s.cx; }
+  int minMain(const CControlUI& c) const { return vertical ? c.getMinHeight() : c.getMinWidth(); }
+  int maxMain(const CControlUI& c) const { return vertical ? c.getMaxHeight() : c.getMaxWidth(); }
+  int minCross(const CControlUI& c) const { return vertical ? c.getMinWidth() : c.getMinHeight(); }
+  int maxCross(const CControlUI& c) const { return vertical ? c.getMaxWidth() : c.getMaxHeight(); }
+  int before(const TRect& r) const { return vertical ? r.top : r.left; }
+  int after(const TRect& r) const { return vertical ? r.bottom : r.right; }
+  int crossBefore(const TRect& r) const { return vertical ? r.left : r.top; }
+  int crossAfter(const TRect& r) const { return vertical ? r.right : r.bottom; }
+  int length(const TRect& r) const { return vertical ? r.height() : r.width(); }
+  int crossLength(const TRect& r) const { return vertical ? r.width() : r.height(); }
+  TRect place(int mainPos, int mainLen, int crossPos, int crossLen) const {
+    return vertical ? TRect{crossPos, mainPos, crossPos + crossLen, mainPos + mainLen}
+                    : TRect{mainPos, crossPos, mainPos + mainLen, crossPos + crossLen};
+  }
+};
+
+}  // namespace
+
+int CContainerUI::layOutAlong(bool vertical) {
+  const BoxAxis axis{vertical};
+  const TRect inner = innerRect();
+  const TSize avail{inner.width(), inner.height()};
+  int fixedTotal = 0;
+  int flexible = 0;
+  int visibleCount = 0;
+  std::vector<TSize> sizes(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    CControlUI* c = items_[i];
+    if (!c->isVisible() || c->isFloat()) continue;
+    ++visibleCount;
+    sizes[i] = c->estimateSize(avail);
+    if (axis.main(sizes[i]) == 0) {
+      ++flexible;
+      fixedTotal += axis.minMain(*c);
+    } else {
+      axis.mainRef(sizes[i]) = clampSize(axis.main(sizes[i]), axis.minMain(*c), axis.maxMain(*c));
+      fixedTotal += axis.main(sizes[i]);
+    }
+    fixedTotal += axis.before(c->getPadding()) + axis.after(c->getPadding());
+  }
+  if (visibleCount > 1) fixedTotal += childPadding_ * (visibleCount - 1);
+  const int spare = std::max(0, axis.main(avail) - fixedTotal);
+  const int each = flexible > 0 ? spare / flexible : 0;
+  const int remainder = flexible > 0 ? spare - each * flexible : 0;
+  // The vertical scroll moves the children up along whichever axis is vertical.
+  int pos = axis.before(inner) - (vertical ? scrollPos_.cy : 0);
+  const int crossStart = axis.crossBefore(inner) - (vertical ? 0 : scrollPos_.cy);
+  int content = 0;
+  int seenFlexible = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    CControlUI* c = items_[i];
+    if (!c->isVisible()) continue;
+    if (c->isFloat()) {
+      placeFloatChild(c);
+      continue;
+    }
+    const TRect& pad = c->getPadding();
+    int len = axis.main(sizes[i]);
+    if (len == 0) {
+      ++seenFlexible;
+      len = axis.minMain(*c) + each + (seenFlexible == flexible ? remainder : 0);
+      len = clampSize(len, axis.minMain(*c), axis.maxMain(*c));
+    }
+    int crossLen = axis.cross(sizes[i]);
+    if (crossLen == 0) crossLen = axis.crossLength(inner) - axis.crossBefore(pad) - axis.crossAfter(pad);
+    crossLen = clampSize(crossLen, axis.minCross(*c), axis.maxCross(*c));
+    pos += axis.before(pad);
+    c->setPos(axis.place(pos, len, crossStart + axis.crossBefore(pad), crossLen));
+    pos += len + axis.after(pad) + childPadding_;
+    content += axis.before(pad) + len + axis.after(pad) + childPadding_;
+  }
+  if (visibleCount > 0) content -= childPadding_;
+  return content;
+}
+
 void CContainerUI::updateScrollRange(int contentHeight) {
   if (!vscroll_) {
     scrollRange_ = {};
@@ -303,59 +387,7 @@ void* CVerticalLayoutUI::getInterface(std::string_view name) {
 
 void CVerticalLayoutUI::setPos(TRect rc) {
   CControlUI::setPos(rc);
-  TRect inner = innerRect();
-  TSize avail{inner.width(), inner.height()};
-  int fixedTotal = 0;
-  int flexible = 0;
-  int visibleCount = 0;
-  std::vector<TSize> sizes(items_.size());
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    CControlUI* c = items_[i];
-    if (!c->isVisible() || c->isFloat()) continue;
-    ++visibleCount;
-    sizes[i] = c->estimateSize(avail);
-    const TRect& pad = c->getPadding();
-    if (sizes[i].cy == 0) {
-      ++flexible;
-      fixedTotal += c->getMinHeight();
-    } else {
-      sizes[i].cy = clampSize(sizes[i].cy, c->getMinHeight(), c->getMaxHeight());
-      fixedTotal += sizes[i].cy;
-    }
-    fixedTotal += pad.top + pad.bottom;
-  }
-  if (visibleCount > 1) fixedTotal += childPadding_ * (visibleCount - 1);
-  int spare = std::max(0, avail.cy - fixedTotal);
-  int each = flexible > 0 ? spare / flexible : 0;
-  int remainder = flexible > 0 ? spare - each * flexible : 0;
-  int y = inner.top - scrollPos_.cy;
-  int content = 0;
-  int seenFlexible = 0;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    CControlUI* c = items_[i];
-    if (!c->isVisible()) continue;
-    if (c->isFloat()) {
-      placeFloatChild(c);
-      continue;
-    }
-    const TRect& pad = c->getPadding();
-    int h = sizes[i].cy;
-    if (h == 0) {
-      ++seenFlexible;
-      h = c->getMinHeight() + each + (seenFlexible == flexible ? remainder : 0);
-      h = clampSize(h, c->getMinHeight(), c->getMaxHeight());
-    }
-    int w = sizes[i].cx;
-    if (w == 0) w = inner.width() - pad.left - pad.right;
-    w = clampSize(w, c->getMinWidth(), c->getMaxWidth());
-    y += pad.top;
-    int x = inner.left + pad.left;
-    c->setPos(TRect{x, y, x + w, y + h});
-    y += h + pad.bottom + childPadding_;
-    content += pad.top + h + pad.bottom + childPadding_;
-  }
-  if (visibleCount > 0) content -= childPadding_;
-  updateScrollRange(content);
+  updateScrollRange(layOutAlong(true));
 }
 
 // ---- CHorizontalLayoutUI ----
@@ -368,56 +400,8 @@ void* CHorizontalLayoutUI::getInterface(std::string_view name) {
 
 void CHorizontalLayoutUI::setPos(TRect rc) {
   CControlUI::setPos(rc);
-  TRect inner = innerRect();
-  TSize avail{inner.width(), inner.height()};
-  int fixedTotal = 0;
-  int flexible = 0;
-  int visibleCount = 0;
-  std::vector<TSize> sizes(items_.size());
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    CControlUI* c = items_[i];
-    if (!c->isVisible() || c->isFloat()) continue;
-    ++visibleCount;
-    sizes[i] = c->estimateSize(avail);
-    const TRect& pad = c->getPadding();
-    if (sizes[i].cx == 0) {
-      ++flexible;
-      fixedTotal += c->getMinWidth();
-    } else {
-      sizes[i].cx = clampSize(sizes[i].cx, c->getMinWidth(), c->getMaxWidth());
-      fixedTotal += sizes[i].cx;
-    }
-    fixedTotal += pad.left + pad.right;
-  }
-  if (visibleCount > 1) fixedTotal += childPadding_ * (visibleCount - 1);
-  int spare = std::max(0, avail.cx - fixedTotal);
-  int each = flexible > 0 ? spare / flexible : 0;
-  int remainder = flexible > 0 ? spare - each * flexible : 0;
-  int x = inner.left;
-  int seenFlexible = 0;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    CControlUI* c = items_[i];
-    if (!c->isVisible()) continue;
-    if (c->isFloat()) {
-      placeFloatChild(c);
-      continue;
-    }
-    const TRect& pad = c->getPadding();
-    int w = sizes[i].cx;
-    if (w == 0) {
-      ++seenFlexible;
-      w = c->getMinWidth() + each + (seenFlexible == flexible ? remainder : 0);
-      w = clampSize(w, c->getMinWidth(), c->getMaxWidth());
-    }
-    int h = sizes[i].cy;
-    if (h == 0) h = inner.height() - pad.top - pad.bottom;
-    h = clampSize(h, c->getMinHeight(), c->getMaxHeight());
-    x += pad.left;
-    int y = inner.top + pad.top - scrollPos_.cy;
-    c->setPos(TRect{x, y, x + w, y + h});
-    x += w + pad.right + childPadding_;
-  }
-  updateScrollRange(inner.height());
+  layOutAlong(false);
+  updateScrollRange(innerRect().height());
 }
 
 // ---- CTileLayoutUI ----

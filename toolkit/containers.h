@@ -70,6 +70,13 @@ class CContainerUI : public CControlUI {
   void placeFloatChild(CControlUI* child);
   // After laying out content of `contentHeight`, updates the scroll range.
   void updateScrollRange(int contentHeight);
+  // Places the children one after the other along the vertical or the
+  // horizontal axis: fixed sizes first, the flexible children share what is
+  // left (the last one takes the remainder), each within its limits; along
+  // the other axis a child fills the inner rectangle unless its size is
+  // fixed. The vertical scroll position moves the children up. Returns the
+  // length the children take along the axis.
+  int layOutAlong(bool vertical);
 
   std::vector<CControlUI*> items_;
   TRect inset_;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include "toolkit/detail/host_widget.h"
@@ -285,37 +287,59 @@ std::optional<MouseInput> translateMouse(const DesktopMouse& m) {
 
 namespace {
 
+std::array<bool, 256>& keyState() {
+  static std::array<bool, 256> state{};
+  return state;
+}
+
+DesktopKey desktopKey(const QKeyEvent& k) {
+  return DesktopKey{k.key(), (k.modifiers() & Qt::KeypadModifier) != 0, k.nativeScanCode(), k.nativeVirtualKey()};
+}
+
+// Keeps the held-key state of isKeyDown, also for the key events a grab
+// takes away from the windows.
+void noteKeyState(const QKeyEvent& k) {
+  const bool down = k.type() == QEvent::KeyPress;
+  if (!down && k.isAutoRepeat()) return;
+  if (auto in = translateKey(desktopKey(k), !down)) keyState()[in->vk & 0xFF] = down;
+}
+
 class DesktopGrab : public QObject, public InputGrab {
  public:
+  DesktopGrab() {
+    retry_.setInterval(100);
+    QObject::connect(&retry_, &QTimer::timeout, this, [this] { takeDesktop(); });
+  }
   ~DesktopGrab() override { stop(); }
 
   bool start(WindowImplBase& window, InputSink& sink) override {
     stop();
     if (qApp == nullptr || !window.isCreated()) return false;
     host_ = window.getPaintManager().host();
+    if (!host_) return false;
     sink_ = &sink;
     qApp->installEventFilter(this);
-    if (host_) {
-      host_->grabKeyboard();
-      host_->grabMouse();
-    }
     active_ = true;
+    if (!takeDesktop()) retry_.start();
     return true;
   }
 
   void stop() override {
     if (!active_) return;
     active_ = false;
+    retry_.stop();
     if (qApp) qApp->removeEventFilter(this);
-    if (host_) {
-      host_->releaseKeyboard();
-      host_->releaseMouse();
+    if (host_ && host_->windowHandle()) {
+      if (keyboard_) host_->windowHandle()->setKeyboardGrabEnabled(false);
+      if (pointer_) host_->windowHandle()->setMouseGrabEnabled(false);
     }
+    keyboard_ = pointer_ = false;
     host_ = nullptr;
     sink_ = nullptr;
   }
 
   bool isActive() const override { return active_; }
+  bool holdsDesktop() const override { return active_ && keyboard_ && pointer_; }
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
@@ -324,9 +348,11 @@ class DesktopGrab : public QObject, public InputGrab {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        DesktopKey key{k->key(), (k->modifiers() & Qt::KeypadModifier) != 0, k->nativeScanCode(),
-                       k->nativeVirtualKey()};
-        if (auto in = translateKey(key, e->type() == QEvent::KeyRelease)) sink_->onKey(*in);
+        noteKeyState(*k);
+        // Auto-repeat comes as release and press pairs; only the first
+        // press and the real release count.
+        if (k->isAutoRepeat()) return true;
+        if (auto in = translateKey(desktopKey(*k), e->type() == QEvent::KeyRelease)) sink_->onKey(*in);
         return true;
       }
       case QEvent::ShortcutOverride:
@@ -360,29 +386,35 @@ class DesktopGrab : public QObject, public InputGrab {
   }
 
  private:
+  // Takes what is still missing of the desktop's keyboard and pointer;
+  // true once both are held.
+  bool takeDesktop() {
+    QWindow* w = host_ ? host_->windowHandle() : nullptr;
+    if (!active_ || w == nullptr) return false;
+    if (w->isExposed()) {
+      if (!keyboard_) keyboard_ = w->setKeyboardGrabEnabled(true);
+      if (!pointer_) pointer_ = w->setMouseGrabEnabled(true);
+    }
+    if (keyboard_ && pointer_) retry_.stop();
+    return keyboard_ && pointer_;
+  }
+
   bool active_ = false;
+  bool keyboard_ = false;
+  bool pointer_ = false;
   QPointer<QWidget> host_;
   InputSink* sink_ = nullptr;
+  QTimer retry_;
 };
 
 InputGrabFactory g_grabFactory = nullptr;
-
-std::array<bool, 256>& keyState() {
-  static std::array<bool, 256> state{};
-  return state;
-}
 
 // Follows key presses and releases of every window of the program.
 class KeyStateTracker : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      bool down = e->type() == QEvent::KeyPress;
-      if (!down && k->isAutoRepeat()) return false;
-      DesktopKey key{k->key(), (k->modifiers() & Qt::KeypadModifier) != 0, k->nativeScanCode(),
-                     k->nativeVirtualKey()};
-      if (auto in = translateKey(key, !down)) keyState()[in->vk & 0xFF] = down;
+      noteKeyState(*static_cast<QKeyEvent*>(e));
     } else if (e->type() == QEvent::ApplicationDeactivate) {
       keyState().fill(false);
     }

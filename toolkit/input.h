@@ -63,13 +63,26 @@ class InputSink {
 };
 
 // While started, every key and mouse event of the program goes to the sink
-// and to no window.
+// and to no window. Keys held down by the desktop's auto-repeat report their
+// first press and their one real release, as on Windows.
+//
+// The desktop's grab: on X11 the window also takes an active keyboard and
+// pointer grab, so no other program sees the input either. The grab needs
+// the window shown (a window manager may map it late) and fails while
+// another program holds one; it is tried again every 100 ms for as long as
+// the grab runs. Under Wayland no program may take the desktop's input, and
+// the grab covers the program's own windows only.
 class InputGrab {
  public:
   virtual ~InputGrab() = default;
+  // False when the window is not shown or no application runs; the sink
+  // then gets nothing.
   virtual bool start(WindowImplBase& window, InputSink& sink) = 0;
   virtual void stop() = 0;
   virtual bool isActive() const = 0;
+  // True while the desktop's keyboard and pointer are both held for the
+  // window; false while only the program's own windows are covered.
+  virtual bool holdsDesktop() const { return false; }
 };
 
 // Whether a key is held down now, by virtual-key code, as the program's own

@@ -8,6 +8,7 @@
 
 #include "toolkit/containers.h"
 #include "toolkit/detail/host_widget.h"
+#include "toolkit/painter.h"
 
 namespace tk {
 
@@ -129,6 +130,10 @@ void CPaintManagerUI::sendEvent(CControlUI* control, TEventUI& event) {
 
 void CPaintManagerUI::setFocus(CControlUI* control) {
   if (control == focus_) return;
+  // Focus moved by the program or the pointer shows no ring; the Tab key
+  // turns it back on (moveFocus).
+  if (focusFromKeyboard_) invalidate();
+  focusFromKeyboard_ = false;
   CControlUI* old = focus_;
   focus_ = control;
   beginDispatch();
@@ -175,6 +180,8 @@ bool CPaintManagerUI::moveFocus(bool forward) {
   else
     next = (static_cast<std::size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
   stops[next]->setFocus();
+  focusFromKeyboard_ = true;
+  invalidate();
   return true;
 }
 
@@ -323,6 +330,14 @@ void CPaintManagerUI::setClientSize(TSize size) {
 void CPaintManagerUI::paint(Painter& painter, const TRect& rc) {
   updateLayout();
   if (root_) root_->doPaint(painter, rc);
+  if (focusFromKeyboard_ && focus_ != nullptr && focus_->isVisible()) {
+    TRect ring = focus_->getPos();
+    ring.left -= 2;
+    ring.top -= 2;
+    ring.right += 2;
+    ring.bottom += 2;
+    painter.drawRectOutline(ring, 2, focusRingColor_);
+  }
 }
 
 void CPaintManagerUI::mouseMove(TPoint pt, unsigned keyState) {

@@ -77,6 +77,16 @@ class CPaintManagerUI {
   ARGB getDefaultDisabledColor() const { return defaultDisabledColor_; }
   void setDefaultDisabledColor(ARGB c) { defaultDisabledColor_ = c; }
 
+  // The ring around the focused control, drawn while the focus came from
+  // the keyboard (Tab, Shift+Tab) and not from the pointer or the program.
+  ARGB getFocusRingColor() const { return focusRingColor_; }
+  void setFocusRingColor(ARGB c) { focusRingColor_ = c; }
+  bool isFocusFromKeyboard() const { return focusFromKeyboard_; }
+  // The button Enter presses (the layout root's "defaultbutton"): its name,
+  // empty for none.
+  const std::string& getDefaultButton() const { return defaultButton_; }
+  void setDefaultButton(std::string name) { defaultButton_ = std::move(name); }
+
   // Fonts by index; index -1 (or an unknown one) is the default font.
   void setFont(int index, TFontInfo font);
   const TFontInfo& getFont(int index) const;
@@ -184,6 +194,9 @@ class CPaintManagerUI {
   TSize clientSize_;
   ARGB defaultFontColor_ = 0xFF000000;
   ARGB defaultDisabledColor_ = 0xFFA7A6AA;
+  ARGB focusRingColor_ = 0xFF2FA4FF;  // the skin's accent
+  bool focusFromKeyboard_ = false;
+  std::string defaultButton_;
   std::map<int, TFontInfo> fonts_;
   TFontInfo defaultFont_;
   std::vector<INotifyUI*> notifiers_;

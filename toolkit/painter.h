@@ -7,7 +7,9 @@
 // part unscaled while the middle stretches (nine-slice), `dest` places the
 // picture relative to the control's rectangle instead of filling it.
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,12 @@ class Painter {
   // Colours with alpha 0 paint nothing; other alphas blend.
   virtual void fillRect(const TRect& rect, ARGB color) = 0;
   virtual void drawLine(TPoint from, TPoint to, int width, ARGB color) = 0;
+  // Joined segments through the points in order, with a solid pen of that
+  // width; fewer than two points draw nothing. A surface that cannot join
+  // segments draws them one by one.
+  virtual void drawPolyline(std::span<const TPoint> points, int width, ARGB color) {
+    for (std::size_t i = 1; i < points.size(); ++i) drawLine(points[i - 1], points[i], width, color);
+  }
   virtual void drawRectOutline(const TRect& rect, int width, ARGB color) = 0;
   // Draws the image of `desc` (see above) over `rect`; a picture that cannot
   // be loaded or a malformed description paints nothing and returns false.

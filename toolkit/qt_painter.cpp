@@ -1,6 +1,7 @@
 #include "toolkit/detail/qt_painter.h"
 
 #include <QFontMetrics>
+#include <QPolygonF>
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -49,6 +50,23 @@ void QtPainter::drawLine(TPoint from, TPoint to, int width, ARGB color) {
   pen.setCapStyle(Qt::RoundCap);
   p_.setPen(pen);
   p_.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+  p_.restore();
+}
+
+void QtPainter::drawPolyline(std::span<const TPoint> points, int width, ARGB color) {
+  if ((color >> 24) == 0 || points.size() < 2) return;
+  QPolygonF line;
+  line.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& pt : points) line << QPointF(pt.x + 0.5, pt.y + 0.5);
+  p_.save();
+  p_.setRenderHint(QPainter::Antialiasing, true);
+  QPen pen(qtColor(color));
+  pen.setWidth(std::max(1, width));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p_.setPen(pen);
+  p_.setBrush(Qt::NoBrush);
+  p_.drawPolyline(line);
   p_.restore();
 }
 

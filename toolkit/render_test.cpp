@@ -5,7 +5,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
+#include "toolkit/detail/qt_painter.h"
+#include "toolkit/manager.h"
 #include "toolkit/testing/ui_driver.h"
 #include "toolkit/testing_support.h"
 
@@ -56,6 +59,29 @@ TEST(Render, SampleWindowToPng) {
   // The selected option carries the accent, the other the background.
   EXPECT_EQ(colourAt("optHip", 2, 2), accent);
   EXPECT_EQ(colourAt("optAds", 2, 2), 0x1B1E24u);
+}
+
+TEST(Render, PolylineJoinsItsPointsInOrderWithThePensWidth) {
+  testing::UiDriver ui;
+  QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::black);
+  QPainter qp(&img);
+  CPaintManagerUI pm;
+  detail::QtPainter painter(qp, pm);
+  const std::vector<TPoint> peak{{5, 30}, {20, 5}, {35, 30}};
+  painter.drawPolyline(peak, 3, 0xFFFF0000);
+  // Clear colours and single points draw nothing.
+  painter.drawPolyline(std::vector<TPoint>{{2, 36}, {38, 36}}, 3, 0x00FFFFFF);
+  painter.drawPolyline(std::vector<TPoint>{{30, 10}}, 5, 0xFFFFFFFF);
+  qp.end();
+  auto red = [&](int x, int y) { return img.pixelColor(x, y).red() > 150 && img.pixelColor(x, y).green() < 80; };
+  EXPECT_TRUE(red(20, 5)) << "the joint";
+  EXPECT_TRUE(red(12, 17) && red(14, 17)) << "the first segment, three pixels wide";
+  EXPECT_TRUE(red(28, 18)) << "the second segment";
+  EXPECT_FALSE(red(10, 17) || red(16, 17));
+  EXPECT_FALSE(red(20, 30)) << "the line is not closed";
+  EXPECT_EQ(img.pixelColor(20, 36), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(30, 10), QColor(Qt::black));
 }
 
 }  // namespace

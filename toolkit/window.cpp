@@ -311,7 +311,14 @@ void WindowImplBase::onKeyDown(std::uint32_t vk) {
   pm_->keyDown(vk);
   if (closed_) return;
   handleMessage(WM_KEYDOWN, vk, 0);
-  if (vk == VK_ESCAPE) close(IDOK);
+  if (closed_) return;
+  if (vk == VK_ESCAPE) {
+    close(IDOK);
+  } else if (vk == VK_RETURN && !pm_->getDefaultButton().empty()) {
+    // Enter presses the layout's default button, as a click would.
+    CControlUI* button = pm_->findControl(pm_->getDefaultButton());
+    if (button != nullptr && button->isVisible() && button->isEnabled()) button->activate();
+  }
 }
 
 void WindowImplBase::finishClose() {

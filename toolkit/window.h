@@ -7,10 +7,12 @@
 // Each of handleMessage and notify ends by calling the base version, which
 // is the toolkit's default handling (notify: a "click" on "closebtn" closes
 // with 1). messageHandler runs before handleMessage and may claim a message.
+// Enter presses the button the layout names as "defaultbutton" (when it is
+// shown and enabled); without one it does nothing.
 //
 // Windows are frameless: the layout's caption band moves the window (a
 // double click on it does nothing) and the size box resizes it. Escape
-// closes with 1, Enter does nothing. close(code) posts a close request; the
+// closes with 1. close(code) posts a close request; the
 // first one that arrives decides the modal result and closes the window. A
 // close from the system (the window manager's close, Alt+F4) closes at once
 // and leaves the result 0 when no close request came first.

@@ -18,6 +18,7 @@ class QtPainter : public Painter {
   QtPainter(QPainter& p, const CPaintManagerUI& manager);
   void fillRect(const TRect& rect, ARGB color) override;
   void drawLine(TPoint from, TPoint to, int width, ARGB color) override;
+  void drawPolyline(std::span<const TPoint> points, int width, ARGB color) override;
   void drawRectOutline(const TRect& rect, int width, ARGB color) override;
   bool drawImage(const TRect& rect, std::string_view desc) override;
   void drawText(const TRect& rect, std::string_view text, ARGB color, int font, unsigned style) override;

@@ -112,6 +112,26 @@ void UiDriver::mouseMove(WindowImplBase& w, TPoint pt) {
 }
 void UiDriver::mouseUp(WindowImplBase& w, TPoint pt, bool right) { w.getPaintManager().mouseUp(pt, 0, right); }
 
+void UiDriver::drag(WindowImplBase& w, TPoint from, TPoint to, int steps) {
+  auto& pm = w.getPaintManager();
+  pm.mouseMove(from, 0);
+  pm.mouseDown(from, MK_LBUTTON, false, false);
+  const int n = steps < 1 ? 1 : steps;
+  for (int i = 1; i <= n; ++i) {
+    pm.mouseMove(TPoint{from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n}, MK_LBUTTON);
+  }
+  pm.mouseUp(to, 0, false);
+  processEvents();
+}
+
+void UiDriver::desktopKey(WindowImplBase& w, std::uint32_t xKeyCode, bool release) {
+  QWidget* host = w.getPaintManager().host();
+  if (host == nullptr) return ADD_FAILURE() << "a key for a window that is not shown";
+  QKeyEvent e(release ? QEvent::KeyRelease : QEvent::KeyPress, 0, Qt::NoModifier, xKeyCode, 0, 0);
+  QApplication::sendEvent(host, &e);
+  processEvents();
+}
+
 void UiDriver::type(CControlUI* c, std::string_view text) {
   auto* edit = as<CEditUI>(c);
   if (edit == nullptr) return ADD_FAILURE() << "type into a control that is not an edit";

@@ -52,6 +52,9 @@ class UiDriver : public ModalHook, public DialogProvider {
   void mouseDown(WindowImplBase& window, TPoint pt, bool right = false);
   void mouseMove(WindowImplBase& window, TPoint pt);
   void mouseUp(WindowImplBase& window, TPoint pt, bool right = false);
+  // A left-button drag: move to `from`, press, move to `to` in `steps`
+  // equal moves, release there.
+  void drag(WindowImplBase& window, TPoint from, TPoint to, int steps = 4);
 
   // Types text into an edit as key presses (filters apply), after giving it
   // the focus; leave() takes the focus away ("killfocus").
@@ -61,6 +64,11 @@ class UiDriver : public ModalHook, public DialogProvider {
   void leave(WindowImplBase& window, std::string_view name);
   // Presses a key in the window (the focused edit first), e.g. VK_ESCAPE.
   void pressKey(WindowImplBase& window, std::uint32_t vk);
+  // A key event as the desktop reports it, by X key code (the Linux input
+  // code + 8: 37 left Ctrl, 50 left Shift, 105 right Ctrl, 62 right Shift,
+  // 96 F12), so the key state (tk::isKeyDown) follows it as it follows a
+  // real keyboard and a press reaches the window like a typed key.
+  void desktopKey(WindowImplBase& window, std::uint32_t xKeyCode, bool release = false);
 
   // Selects an item of a List, Combo, or any list owner (CListCtrlUI).
   bool selectItem(CControlUI* list, int index);

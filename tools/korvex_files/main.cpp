@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/file_io.h"
+#include "korvex_version.h"
 #include "tools/korvex_files/record_json.h"
 
 namespace {
@@ -21,6 +22,7 @@ int usage() {
   std::cerr << "usage: korvex-files verify FILE...\n"
                "       korvex-files show FILE\n"
                "       korvex-files pack JSON OUT\n"
+               "       korvex-files --version\n"
                "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news\n";
   return 2;
 }
@@ -109,6 +111,10 @@ int pack(const std::string& jsonPath, const std::string& outPath) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string cmd = argv[1];
+  if (cmd == "--version" && argc == 2) {
+    std::cout << "korvex-files " << korvex::kVersion << '\n';
+    return 0;
+  }
   if (cmd == "verify" && argc >= 3) return verify(argc, argv);
   if (cmd == "show" && argc == 3) return show(argv[2]);
   if (cmd == "pack" && argc == 4) return pack(argv[2], argv[3]);

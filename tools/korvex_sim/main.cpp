@@ -18,6 +18,7 @@
 
 #include "device/device_link.h"
 #include "device/version.h"
+#include "korvex_version.h"
 #include "platform/adapter_identity.h"
 #include "platform/virtual/virtual_adapter_server.h"
 #include "platform/virtual/virtual_folder.h"
@@ -283,6 +284,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(sim::kSimUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("korvex-sim %s\n", korvex::kVersion);
     return 0;
   }
   return run(*options);

@@ -25,7 +25,8 @@ const char* const kSimUsage =
     "  --keys CODES        key codes captured in work mode 7, e.g. 0x04@10,5\n"
     "  --replug            re-plug by itself after the upgrade's first phase\n"
     "  --upgrade-polls N   run-state reads the own upgrade stays in progress\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "  --version           the program's version\n";
 
 namespace {
 
@@ -51,6 +52,10 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     if (arg == "--replug") {

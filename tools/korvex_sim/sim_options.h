@@ -17,6 +17,7 @@ struct SimOptions {
   std::uint32_t latencyMs = 0;  // per transfer: a request and its reply are two
   bool replug = false;
   bool help = false;
+  bool version = false;
 };
 
 // nullopt with `error` set for a bad command line.

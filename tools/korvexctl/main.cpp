@@ -13,6 +13,7 @@
 #include "device/upgrade.h"
 #include "device/usb_messages.h"
 #include "device/version.h"
+#include "korvex_version.h"
 #include "platform/adapter_identity.h"
 #include "platform/virtual/virtual_folder.h"
 #include "tools/korvexctl/boot_images.h"
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "  list               the adapters present, real and virtual\n"
     "  info               device information and verdict of the first adapter\n"
     "  upgrade [--yes]    upgrade the first adapter's boot loader (formats its data)\n"
-    "  --help             this text\n";
+    "  --help             this text\n"
+    "  --version          the program's version\n";
 
 // Reading the device information takes a few commands of at most a few
 // seconds each; anything longer means the worker is stuck.
@@ -293,6 +295,10 @@ int main(int argc, char** argv) {
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version" && args.size() == 1) {
+    std::printf("korvexctl %s\n", korvex::kVersion);
     return 0;
   }
   if (command == "list" && args.size() == 1) return listAdapters();

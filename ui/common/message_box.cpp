@@ -25,6 +25,7 @@ void CMessageBoxDlg::initWindow() {
     titleLabel_ = bindControl<tk::CLabelUI>("TitleLabel");
     closeBtn_ = bindControl<tk::CButtonUI>("CloseBtn");
     contentText_ = bindControl<tk::CTextUI>("ContentText");
+    hintText_ = findControl<tk::CTextUI>("HintText");
 }
 
 void CMessageBoxDlg::notify(tk::TNotifyUI& msg) {
@@ -44,6 +45,21 @@ void CMessageBoxDlg::notify(tk::TNotifyUI& msg) {
         close(tk::IDOK);
     else if (name == "CancelBtn")
         close(tk::IDCANCEL);
+}
+
+std::intptr_t CMessageBoxDlg::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
+    // Enter answers with the row's first button: Ok, or Yes.
+    if (uMsg == tk::WM_KEYDOWN && wParam == tk::VK_RETURN) {
+        if (style_ == MB_OK || style_ == MB_OKCANCEL) close(tk::IDOK);
+        if (style_ == MB_YESNO || style_ == MB_YESNOCANCEL) close(tk::IDYES);
+    }
+    return tk::WindowImplBase::handleMessage(uMsg, wParam, lParam);
+}
+
+void CMessageBoxDlg::setHint(std::string_view hint) {
+    if (hintText_ == nullptr) return;
+    hintText_->setText(std::string(hint));
+    hintText_->setVisible(!hint.empty());
 }
 
 void CMessageBoxDlg::setTitle(std::string_view title) {
@@ -71,7 +87,7 @@ void CPromptDlg::setContentTitle(std::string_view title) {
 }
 
 int showMessageBox(std::optional<std::string_view> title, tk::WindowImplBase* owner,
-                   std::optional<std::string_view> text, int style) {
+                   std::optional<std::string_view> text, int style, std::string_view hint) {
     CMessageBoxDlg dlg;
     if (!dlg.create(owner, "MessageBoxDlg")) {
         std::fprintf(stderr, "message box: the layout %s could not be built\n", dlg.getSkinFile().c_str());
@@ -79,6 +95,7 @@ int showMessageBox(std::optional<std::string_view> title, tk::WindowImplBase* ow
     }
     if (title) dlg.setTitle(*title);
     if (text) dlg.setText(*text);
+    dlg.setHint(hint);
     dlg.setStyle(style);
     return dlg.showModal();
 }

@@ -21,9 +21,12 @@ inline constexpr int MB_YESNO = 4;
 // answer: 1 "Ok", 2 "Cancel" or the close button, 6 "Yes", 7 "No", 1 for
 // Escape, 0 when the system closed it (or it could not be built).  An absent
 // title or text leaves that part of the box empty.  Another style shows no
-// buttons, leaving the close button and Escape.
+// buttons, leaving the close button and Escape.  Enter answers with the first
+// button of the row (Ok or Yes).  A `hint` stands under the text in smaller
+// grey type: one plain sentence for the player where the text carries a raw
+// failure code.
 int showMessageBox(std::optional<std::string_view> title, tk::WindowImplBase* owner,
-                   std::optional<std::string_view> text, int style);
+                   std::optional<std::string_view> text, int style, std::string_view hint = {});
 
 // The notification box: the title bar reads "Notification", `contentTitle`
 // stands above the left-aligned text (the layout's placeholder when
@@ -40,9 +43,12 @@ public:
     // Answers clicks only and hands nothing on to the default handling, so
     // the close button answers 2 rather than the default 1.
     void notify(tk::TNotifyUI& msg) override;
+    std::intptr_t handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     void setTitle(std::string_view title);
     void setText(std::string_view text);
+    // The plain sentence under the text; empty hides it.
+    void setHint(std::string_view hint);
     // Shows the button row of `style` and hides the others.
     void setStyle(int style);
     int getStyle() const { return style_; }
@@ -51,6 +57,7 @@ protected:
     tk::CLabelUI* titleLabel_ = nullptr;
     tk::CButtonUI* closeBtn_ = nullptr;
     tk::CTextUI* contentText_ = nullptr;
+    tk::CTextUI* hintText_ = nullptr;
     int style_ = MB_OK;
 };
 

@@ -7,6 +7,7 @@
 
 #include "files/file_io.h"
 #include "ui/common/message_box.h"
+#include "ui/common/plain_sentences.h"
 
 namespace korvex::ui {
 
@@ -48,7 +49,7 @@ namespace {
 bool present(tk::WindowImplBase& owner, const files::ImportOutcome& out) {
   using Kind = files::ImportOutcome::Kind;
   if (out.kind == Kind::Message) {
-    showMessageBox(out.title, &owner, out.text, out.style);
+    showMessageBox(out.title, &owner, out.text, out.style, fileFailureSentence(out.text));
   } else if (out.kind == Kind::AskOccupiedKey) {
     return showMessageBox(out.title, &owner, out.text, files::kStyleYesNo) == tk::IDYES;
   }
@@ -96,7 +97,7 @@ files::IoResult runExport(tk::WindowImplBase& owner, const files::ExportPlan& pl
   files::IoResult written{files::kWriteCancelled, 0};
   if (path) written = files::writeExport(plan, *path);
   if (const auto message = files::exportMessage(plan, written)) {
-    showMessageBox(message->title, &owner, message->text, message->style);
+    showMessageBox(message->title, &owner, message->text, message->style, fileFailureSentence(message->text));
   }
   return written;
 }

@@ -44,7 +44,8 @@ files::ImportOutcome runCurveImport(tk::WindowImplBase& owner);
 
 // Runs an export of a planned file: the save dialog with the proposed name,
 // the write, and the message for the result (none for a cancel, none for
-// curves). Returns the write's result (kWriteCancelled for a cancel).
+// a curve that was written). Returns the write's result (kWriteCancelled
+// for a cancel).
 files::IoResult runExport(tk::WindowImplBase& owner, const files::ExportPlan& plan);
 
 }  // namespace korvex::ui

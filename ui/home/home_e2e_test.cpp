@@ -49,10 +49,7 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
   ASSERT_TRUE(manager.started());
 
-  auto click = [&](Origin at, int cx, int cy) {
-    x.click(at, cx, cy);
-    std::this_thread::sleep_for(400ms);
-  };
+  auto click = [&](Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); };
   Origin main;
   ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
   // A game with a settings hint shows it after it is added; its "Ok" closes it.
@@ -75,11 +72,12 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   auto fileDialog = [&](const std::string& title, const fs::path& path) {
     Origin dlg;
     ASSERT_TRUE(x.windowAt(title, dlg)) << title;
-    std::this_thread::sleep_for(300ms);
+    x.settle();
     x.xdotool("key ctrl+a");
     x.xdotool("type --delay 5 '" + path.string() + "'");
     x.xdotool("key Return");
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(title); }, 5s)) << title;
+    x.settle();
   };
 
   ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));

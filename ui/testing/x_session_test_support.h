@@ -198,6 +198,26 @@ class XSession {
     xdotool("mousemove --sync " + std::to_string(at.x + cx) + " " + std::to_string(at.y + cy) + " click 1");
   }
 
+  // Waits until the screen has stopped changing (two captures a short step
+  // apart are alike), so the program has answered the input given before.
+  bool settle(std::chrono::milliseconds limit = 3s) const {
+    std::string last;
+    return waitUntil(
+        [&] {
+          const std::string now = capture("DISPLAY=" + display_ + " xwd -root -silent | md5sum");
+          const bool same = !now.empty() && now == last;
+          last = now;
+          return same;
+        },
+        limit, 60ms);
+  }
+
+  // A click, then the screen settled.
+  void clickAndSettle(Origin at, int cx, int cy) const {
+    click(at, cx, cy);
+    settle();
+  }
+
  private:
   std::unique_ptr<Child> server_;
   std::string display_;
