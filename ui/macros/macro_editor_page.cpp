@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/console_buttons.h"
-#include "model/key_codes.h"
 #include "model/macro_library.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
@@ -140,18 +139,12 @@ void MacroEditorPage::showMacro(const model::MacroRecord& m) {
   } else {
     for (int i = 0; i < m.stepsInUse(); ++i) insertStepRow(i, m.steps[i]);
   }
-  showHotKey(m.macroHotKey);
+  showKeyOnButton(hotKey_, m.macroHotKey);
   if (nameEdit_ != nullptr) nameEdit_->setText(model::fromRecordText(m.macroNameText()));
   if (triggerList_ != nullptr) {
     triggerList_->selectItem(m.triggerMode < kTriggerModeNames.size() ? m.triggerMode : -1);
   }
   filling_ = false;
-}
-
-void MacroEditorPage::showHotKey(std::uint8_t code) {
-  if (hotKey_ == nullptr) return;
-  hotKey_->setText(std::string(model::keyName(code)));
-  hotKey_->setBkImage("file='" + std::string(model::keyIcon(model::keyKind(code))) + "' corner='30,4,4,4'");
 }
 
 void MacroEditorPage::changed() { state().markDirty(model::kDirtyMacroBlock); }
@@ -353,16 +346,32 @@ void MacroEditorPage::onName() {
 }
 
 void MacroEditorPage::onHotKeyCleared() {
+  buryRemovedRows();
   model::MacroRecord* m = currentMacro();
   if (m == nullptr) return;
-  showHotKey(0);
-  if (m->macroHotKey == 0) return;
-  m->macroHotKey = 0;
+  if (m->macroHotKey == 0) {
+    showKeyOnButton(hotKey_, 0);
+    return;
+  }
+  clearKeyField(hotKey_, m->macroHotKey);
   changed();
 }
 
 void MacroEditorPage::onHotKeyClicked() {
-  // The key capture dialog binds the hot key.
+  model::MacroRecord* m = currentMacro();
+  if (m == nullptr || hotKey_ == nullptr) return;
+  const model::GameConfig* owner =
+      state().library.findConfig(m->ownerNameText(), static_cast<model::HostConsole>(m->macroConsole));
+  if (owner == nullptr) return;
+  // The key is checked against the macro's own configuration, whose macros'
+  // hot keys count as its keys; the macro's present key is the one replaced.
+  std::uint8_t key = m->macroHotKey;
+  const KeyBindingContext context{state().library, keyState_, &frame_->worker()};
+  if (captureKeyInto(frame_->window(), hotKey_, key, *owner, context) != KeyBindResult::Stored) return;
+  // The capture ran a dialog of its own: look the macro up again.
+  if ((m = currentMacro()) == nullptr || m->macroHotKey == key) return;
+  m->macroHotKey = key;
+  changed();
 }
 
 }  // namespace korvex::ui

@@ -29,6 +29,7 @@
 #include "toolkit/builder.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
+#include "ui/keys/key_buttons.h"
 
 namespace tk {
 class CButtonUI;
@@ -128,7 +129,6 @@ class MacroEditorPage : public Page {
   // Makes the record's step count the row count before a step is written.
   void takeRows(model::MacroRecord& m) const;
   void renumberFrom(int row);
-  void showHotKey(std::uint8_t code);
   void showMacro(const model::MacroRecord& m);
   void clearRows();
   void changed();
@@ -143,6 +143,9 @@ class MacroEditorPage : public Page {
   tk::CListUI* steps_ = nullptr;
   tk::CDialogBuilder rowBuilder_;
   std::vector<std::unique_ptr<tk::CControlUI>> removedRows_;
+  // The hot key binds no key-map slot, so the slot table and mapping group
+  // of this state stay unused; the capture needs one all the same.
+  KeyMapState keyState_;
 
   // The open macro: its slot and what identifies it.
   int index_ = -1;

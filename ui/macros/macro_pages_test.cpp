@@ -19,8 +19,10 @@
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
+#include "toolkit/window.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/home/home_page.h"
+#include "ui/keys/keymap_dlg.h"
 #include "ui/macros/macro_editor_page.h"
 #include "ui/macros/macro_manager_page.h"
 #include "ui/testing/page_test_host.h"
@@ -572,6 +574,50 @@ TEST_F(MacroPages, TheTriggerModesAreTheirNamesAndAChoiceIsStoredAtOnce) {
   EXPECT_EQ(itemText(0, "macro_trigger_mode"), "");
   openEditor(0);
   EXPECT_EQ(modes->getCurSel(), -1);
+}
+
+TEST_F(MacroPages, TheHotKeyIsBoundByPressingItAndAnOccupiedKeyIsAskedFor) {
+  constexpr std::uint8_t kF10 = 67;
+  constexpr std::uint8_t kM = 0x10;
+  ASSERT_FALSE(lib().otherKeyConflicts(lib().config(0), kF10, 0));
+  ASSERT_TRUE(lib().otherKeyConflicts(lib().config(0), kM, 0)) << "Halo's key map uses M";
+  macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Keyed"));
+  openManager();
+  openEditor(0);
+  const auto answerKey = [&](std::uint8_t code) {
+    ui.expectDialog(kKeyMapClassName, [code](tk::WindowImplBase& w) {
+      tk::postMessage(w.getId(), kCaptureKeyMessage, kCaptureFromKeyboard, code);
+    });
+  };
+  answerKey(kF10);
+  ui.click(*wnd, "btnMacroHotMapKey");
+  EXPECT_EQ(macros().macro(0).macroHotKey, kF10);
+  EXPECT_EQ(controlText(*wnd, "btnMacroHotMapKey"), "F10");
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
+
+  // The same key again asks nothing and changes nothing; M asks, No keeps F10.
+  data->clearDirty();
+  answerKey(kF10);
+  ui.click(*wnd, "btnMacroHotMapKey");
+  BoxSeen box;
+  answerKey(kM);
+  answerBox(ui, box, tk::IDNO);
+  ui.click(*wnd, "btnMacroHotMapKey");
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_EQ(box.text, "This key has been occupied!\r\nAre you sure?");
+  EXPECT_EQ(macros().macro(0).macroHotKey, kF10);
+  EXPECT_EQ(controlText(*wnd, "btnMacroHotMapKey"), "F10");
+  EXPECT_EQ(data->dirtyMask(), 0);
+  answerKey(kM);
+  answerBox(ui, box, tk::IDYES);
+  ui.click(*wnd, "btnMacroHotMapKey");
+  EXPECT_EQ(macros().macro(0).macroHotKey, kM);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
+
+  ui.click(*wnd, "btnMacro");
+  EXPECT_EQ(itemText(0, "macro_hotkey"), "M");
+  EXPECT_EQ(list()->getItemAt(0)->findSubControl("macro_logo")->getBkImage(), "macro_logo_keyboard.png");
+  EXPECT_EQ(ui.unansweredDialogs(), 0u);
 }
 
 TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
