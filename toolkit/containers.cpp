@@ -186,6 +186,20 @@ TRect CContainerUI::innerRect() const {
   return r;
 }
 
+void CContainerUI::scrollIntoView(const CControlUI* child) {
+  if (!vscroll_ || child == nullptr) return;
+  if (manager_ != nullptr) manager_->updateLayout();
+  const TRect inner = innerRect();
+  const TRect pos = child->getPos();
+  int cy = scrollPos_.cy;
+  if (pos.top < inner.top) {
+    cy -= inner.top - pos.top;
+  } else if (pos.bottom > inner.bottom) {
+    cy += std::min(pos.bottom - inner.bottom, pos.top - inner.top);
+  }
+  if (cy != scrollPos_.cy) setScrollPos({scrollPos_.cx, cy});
+}
+
 void CContainerUI::placeFloatChild(CControlUI* child) {
   const TRect& p = child->getFloatPos();
   TSize sz = child->estimateSize({rcItem_.width(), rcItem_.height()});

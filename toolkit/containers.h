@@ -47,6 +47,9 @@ class CContainerUI : public CControlUI {
   TSize getScrollPos() const { return scrollPos_; }
   TSize getScrollRange() const { return scrollRange_; }
   virtual void setScrollPos(TSize pos);
+  // Scrolls the least that shows the whole of `child` (a child of this
+  // container) inside the inner rectangle.
+  void scrollIntoView(const CControlUI* child);
   void lineUp();
   void lineDown();
   int getScrollLineSize() const { return scrollLine_; }

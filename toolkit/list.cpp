@@ -8,6 +8,7 @@
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
 #include "toolkit/manager.h"
+#include "toolkit/win_defs.h"
 #include "toolkit/painter.h"
 
 namespace tk {
@@ -359,6 +360,74 @@ bool CListOwnerBase<Base>::selectItem(int index, bool takeFocus) {
 }
 
 template <class Base>
+std::string CListOwnerBase<Base>::itemSearchText(int index) {
+  CControlUI* item = this->getItemAt(index);
+  return item != nullptr ? item->getText() : std::string();
+}
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class Base>
+bool CListOwnerBase<Base>::navigateByKey(std::uint32_t vk, int columns) {
+  const int count = this->getCount();
+  if (count == 0) return false;
+  columns = std::max(1, columns);
+  const int from = curSel_;
+  int to = -1;
+  // A page: the rows the inner rectangle shows, by the first item's height.
+  auto pageItems = [&] {
+    CControlUI* first = this->getItemAt(0);
+    const int rowHeight = first != nullptr ? std::max(1, first->getPos().height()) : 1;
+    return std::max(1, this->innerRect().height() / rowHeight) * columns;
+  };
+  switch (vk) {
+    case VK_LEFT: to = from < 0 ? 0 : std::max(0, from - 1); break;
+    case VK_RIGHT: to = from < 0 ? 0 : std::min(count - 1, from + 1); break;
+    case VK_UP: to = from < 0 ? 0 : (from - columns >= 0 ? from - columns : from); break;
+    case VK_DOWN: to = from < 0 ? 0 : (from + columns < count ? from + columns : from); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = count - 1; break;
+    case VK_PRIOR: to = from < 0 ? 0 : std::max(0, from - pageItems()); break;
+    case VK_NEXT: to = from < 0 ? 0 : std::min(count - 1, from + pageItems()); break;
+    default: {
+      const bool letter = vk >= 'A' && vk <= 'Z';
+      const bool digit = vk >= '0' && vk <= '9';
+      if (!letter && !digit) return false;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastTyped_ > std::chrono::milliseconds(1000)) typed_.clear();
+      lastTyped_ = now;
+      typed_ += static_cast<char>(vk);
+      // The current item keeps the selection while it still matches what
+      // has been typed; otherwise the next match after it, wrapping round.
+      const int start = typed_.size() > 1 && from >= 0 ? from : from + 1;
+      for (int step = 0; step < count; ++step) {
+        const int i = (start + step + count) % count;
+        if (startsWithNoCase(itemSearchText(i), typed_)) {
+          to = i;
+          break;
+        }
+      }
+      if (to < 0) return true;
+      break;
+    }
+  }
+  if (to != from) selectItem(to, false);
+  this->scrollIntoView(this->getItemAt(to));
+  return true;
+}
+
+template <class Base>
 CListLabelElementUI* CListOwnerBase<Base>::addTextItem(std::string text) {
   auto* item = new CListLabelElementUI();
   item->setText(std::move(text));
@@ -400,12 +469,12 @@ std::optional<std::string> CListUI::getAttribute(std::string_view name) const {
 }
 
 void CListUI::doEvent(TEventUI& event) {
-  if (event.type == EventType::KeyDown && isEnabled()) {
-    if (event.wParam == 0x26 && curSel_ > 0) return void(selectItem(curSel_ - 1, true));           // Up
-    if (event.wParam == 0x28 && curSel_ + 1 < getCount()) return void(selectItem(curSel_ + 1, true));  // Down
-  }
+  if (event.type == EventType::KeyDown && isEnabled() && navigateByKey(static_cast<std::uint32_t>(event.wParam), 1))
+    return;
   CVerticalLayoutUI::doEvent(event);
 }
+
+unsigned CListUI::getControlFlags() const { return isKeyboardEnabled() ? UIFLAG_TABSTOP : 0; }
 
 // ---- CComboUI ----
 

@@ -9,6 +9,8 @@
 // index, lParam the previous one). A double click on a container item sends
 // "itemactivate" with the item as sender.
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,9 +152,19 @@ class CListOwnerBase : public Base, public IListOwnerUI {
   CListLabelElementUI* addTextItem(std::string text);
 
  protected:
+  // The keyboard's way through the items: the arrows (Left and Right, and
+  // Up and Down by `columns` in a tile list), Home, End, Page Up and Page
+  // Down, and letters or digits typed in quick succession, which go to the
+  // next item whose text starts with them. The item reached is selected and
+  // scrolled into view; the focus stays where it is. False for other keys.
+  bool navigateByKey(std::uint32_t vk, int columns);
+  // The text type-ahead compares: the item's own text.
+  virtual std::string itemSearchText(int index);
   void renumber(int from);
   TListInfoUI listInfo_;
   int curSel_ = -1;
+  std::string typed_;
+  std::chrono::steady_clock::time_point lastTyped_{};
 };
 
 extern template class CListOwnerBase<CVerticalLayoutUI>;
@@ -168,6 +180,8 @@ class CListUI : public CListOwnerBase<CVerticalLayoutUI> {
   AttrResult setAttribute(std::string_view name, std::string_view value) override;
   std::optional<std::string> getAttribute(std::string_view name) const override;
   void doEvent(TEventUI& event) override;
+  // A tab stop while keyboard-enabled.
+  unsigned getControlFlags() const override;
 
  protected:
   static const AttributeTable<CListUI>& attributeTable();

@@ -46,5 +46,18 @@ inline constexpr int IDNO = 7;
 // key capture tables.
 inline constexpr std::uint32_t VK_RETURN = 0x0D;
 inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
+inline constexpr std::uint32_t VK_SPACE = 0x20;
+inline constexpr std::uint32_t VK_PRIOR = 0x21;  // Page Up
+inline constexpr std::uint32_t VK_NEXT = 0x22;   // Page Down
+inline constexpr std::uint32_t VK_END = 0x23;
+inline constexpr std::uint32_t VK_HOME = 0x24;
+inline constexpr std::uint32_t VK_LEFT = 0x25;
+inline constexpr std::uint32_t VK_UP = 0x26;
+inline constexpr std::uint32_t VK_RIGHT = 0x27;
+inline constexpr std::uint32_t VK_DOWN = 0x28;
+inline constexpr std::uint32_t VK_DELETE = 0x2E;
+inline constexpr std::uint32_t VK_F1 = 0x70;
+inline constexpr std::uint32_t VK_CONTROL = 0x11;
+inline constexpr std::uint32_t VK_SHIFT = 0x10;
 
 }  // namespace tk

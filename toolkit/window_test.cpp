@@ -236,7 +236,7 @@ TEST_F(WindowTest, TabWalksTheTabStopsInLayoutOrder) {
   ui.processEvents();
   EXPECT_EQ(pm.getFocus(), w.findControl("comboKind"));
   // Forward, then back: hidden and disabled controls are skipped, the ends wrap.
-  const char* forward[] = {"btnA", "optOne", "optCheck", "editValue"};
+  const char* forward[] = {"listMode", "btnA", "optOne", "optCheck", "editValue"};
   for (const char* name : forward) {
     ASSERT_TRUE(pm.moveFocus(true));
     EXPECT_EQ(pm.getFocus(), w.findControl(name)) << name;
@@ -250,6 +250,67 @@ TEST_F(WindowTest, TabWalksTheTabStopsInLayoutOrder) {
   EXPECT_EQ(w.notes.back(), "killfocus:editValue");
   ui.pressKey(w, 0x20);
   EXPECT_EQ(w.notes.back(), "click:btnA");
+}
+
+TEST_F(WindowTest, AFocusRingShowsOnlyWhileTheFocusCameFromTheKeyboard) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  CPaintManagerUI& pm = w.getPaintManager();
+  CControlUI* button = w.findControl("btnA");
+  const QRgb ring = 0x2FA4FF;
+  // The ring stands two pixels outside the control's top-left corner.
+  auto ringShown = [&] {
+    w.getPaintManager().host()->show();
+    const QImage shot = w.getPaintManager().host()->grab().toImage();
+    const TRect pos = button->getPos();
+    return (shot.pixel(pos.left + 10, pos.bottom + 1) & 0xFFFFFF) == ring;
+  };
+  ui.click(button);
+  ASSERT_EQ(pm.getFocus(), button);
+  EXPECT_FALSE(ringShown()) << "focus from the pointer";
+  ASSERT_TRUE(pm.moveFocus(true));
+  ASSERT_TRUE(pm.moveFocus(false));
+  ASSERT_EQ(pm.getFocus(), button);
+  EXPECT_TRUE(pm.isFocusFromKeyboard());
+  EXPECT_TRUE(ringShown());
+  ui.click(w, "editName");
+  EXPECT_FALSE(pm.isFocusFromKeyboard());
+}
+
+TEST_F(WindowTest, EnterPressesTheLayoutsDefaultButtonWhenItCanBePressed) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  w.getPaintManager().setDefaultButton("btnB");
+  ui.pressKey(w, VK_RETURN);
+  EXPECT_EQ(w.notes.back(), "click:btnB");
+  w.findControl("btnB")->setEnabled(false);
+  w.notes.clear();
+  ui.pressKey(w, VK_RETURN);
+  EXPECT_TRUE(w.notes.empty());
+}
+
+TEST_F(WindowTest, ListKeysMoveTheSelectionAndTypeAheadFindsAnItem) {
+  RecordingWindow w;
+  w.passOn = false;
+  ASSERT_TRUE(w.create(nullptr));
+  auto* list = w.findControl<CListUI>("listMode");
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  struct Step {
+    std::uint32_t vk;
+    int selected;
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_DOWN, 2}, {VK_HOME, 0},
+               {VK_END, 2},  {VK_UP, 1},   {'O', 0},      {'N', 1}};
+  // A typed letter goes to the next item that starts with it, wrapping
+  // round; letters typed in quick succession make one prefix ("ON").
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.vk);
+    ui.pressKey(w, step.vk);
+    EXPECT_EQ(list->getCurSel(), step.selected);
+  }
+  EXPECT_EQ(w.getPaintManager().getFocus(), list) << "the focus stays on the list";
 }
 
 TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {

@@ -130,6 +130,35 @@ TEST_F(CommonUi, MessageBoxCloseButtonEscapeAndSystemClose) {
     }
 }
 
+TEST_F(CommonUi, EnterAnswersWithTheFirstButtonOfTheRow) {
+    struct Case {
+        int style;
+        int answer;
+    } cases[] = {{MB_OK, 1}, {MB_OKCANCEL, 1}, {MB_YESNO, 6}, {MB_YESNOCANCEL, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        ui.expectDialog("MessageBoxDlg", [&](tk::WindowImplBase& w) { ui.pressKey(w, tk::VK_RETURN); });
+        EXPECT_EQ(showMessageBox("Warning", nullptr, "text", c.style), c.answer);
+    }
+}
+
+TEST_F(CommonUi, AHintStandsUnderTheTextOnlyWhenGiven) {
+    for (const char* hint : {"", "The adapter stopped answering."}) {
+        SCOPED_TRACE(hint);
+        bool shown = false;
+        std::string text;
+        ui.expectDialog("MessageBoxDlg", [&](tk::WindowImplBase& w) {
+            tk::CControlUI* c = w.findControl("HintText");
+            shown = c != nullptr && c->isVisible();
+            text = c != nullptr ? c->getText() : "";
+            w.close(tk::IDOK);
+        });
+        showMessageBox("USB Error", nullptr, "ReadFlash:Read(1,258)", MB_OK, hint);
+        EXPECT_EQ(shown, *hint != '\0');
+        EXPECT_EQ(text, hint);
+    }
+}
+
 TEST_F(CommonUi, MessageBoxTextsAndUnknownStyle) {
     ui.expectDialog("MessageBoxDlg", [&](tk::WindowImplBase& w) {
         EXPECT_EQ(ui.find(w, "TitleLabel")->getText(), "");

@@ -108,6 +108,9 @@ void CListCtrlUI::doEvent(tk::TEventUI& event) {
             tk::CTileLayoutUI::doEvent(event);
         return;
     }
+    if (event.type == tk::EventType::KeyDown && isEnabled() &&
+        navigateByKey(static_cast<std::uint32_t>(event.wParam), getColumns()))
+        return;
     if (event.type == tk::EventType::ScrollWheel) {
         scroll_.wheel(event.wParam == 0);
         setTimer(SmoothScroll::kTimerId, SmoothScroll::kTimerPeriodMs);
@@ -122,6 +125,17 @@ void CListCtrlUI::doEvent(tk::TEventUI& event) {
         return;
     }
     tk::CTileLayoutUI::doEvent(event);
+}
+
+unsigned CListCtrlUI::getControlFlags() const { return isKeyboardEnabled() ? tk::UIFLAG_TABSTOP : 0; }
+
+std::string CListCtrlUI::itemSearchText(int index) {
+    tk::CControlUI* item = getItemAt(index);
+    if (item == nullptr) return {};
+    for (const char* part : {"filename", "macro_name"}) {
+        if (tk::CControlUI* c = item->findSubControl(part)) return c->getText();
+    }
+    return item->getText();
 }
 
 tk::CControlUI* createListCtrl(std::string_view className, tk::CPaintManagerUI* manager) {

@@ -43,9 +43,16 @@ public:
 
     // The container operations, the selection ("itemselect") and the item
     // drawing attributes are the toolkit's list-owner ones.
+    // The keys of every list (arrows across its columns, Home, End, Page
+    // Up, Page Down, type-ahead on the item's name); a tab stop while
+    // keyboard-enabled.
     void doEvent(tk::TEventUI& event) override;
+    unsigned getControlFlags() const override;
 
     const SmoothScroll& scroll() const { return scroll_; }
+
+protected:
+    std::string itemSearchText(int index) override;
 
 private:
     tk::CControlUI* buildItem(std::string_view layout);

@@ -61,6 +61,8 @@ std::vector<NotifyRow> buildRows() {
                names({"button0_combo", "button1_combo", "button2_combo", "button3_combo", "button4_combo",
                       "listTriggerMode"}),
                H::MacroEditorStep});
+  // The Home page's buttons that need a selection follow it.
+  t.push_back({"itemselect", names({"listConfigs"}), H::HomeSelection});
   return t;
 }
 

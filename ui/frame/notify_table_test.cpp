@@ -49,7 +49,8 @@ TEST(NotifyTable, EachNotificationReachesTheHandlerItsFirstRowNames) {
       {"itemselect", {"listTriggerMode", ""}, Handler::MacroEditorStep},
       // Names are compared exactly, and other types match nothing.
       {"click", {"btnnew", ""}, std::nullopt},
-      {"itemselect", {"listConfigs", ""}, std::nullopt},
+      {"itemselect", {"listConfigs", ""}, Handler::HomeSelection},
+      {"itemselect", {"listMacros", ""}, std::nullopt},
       {"textchanged", {"editPlayName", ""}, std::nullopt},
   };
 

@@ -148,6 +148,21 @@ TEST_F(PlaySelect, NamesAreCheckedAsTypedBlankRefusedBlanksAcceptedLongCut) {
   EXPECT_EQ(lib.count(), 2);
 }
 
+TEST_F(PlaySelect, TheKeyboardAloneChoosesAGameAndEnterAddsIt) {
+  CPlaySelectDlg dlg(lib, catalogue);
+  const int result = run(dlg, [&](tk::WindowImplBase& w) {
+    auto* list = w.findControl<CListCtrlUI>("listctrl");
+    ASSERT_EQ(w.getPaintManager().getFocus(), list) << "the game list has the focus when the dialog opens";
+    ui.pressKey(w, tk::VK_RIGHT);  // the first game
+    ui.pressKey(w, tk::VK_RIGHT);  // the second
+    EXPECT_EQ(list->getCurSel(), 1);
+    ui.pressKey(w, tk::VK_RETURN);
+  });
+  EXPECT_EQ(result, tk::IDOK);
+  ASSERT_EQ(lib.count(), 1);
+  EXPECT_EQ(lib.config(0).gameId, catalogue.catalogueRecord(lib.currentConsole(), 1)->gameId);
+}
+
 TEST_F(PlaySelect, OkWithoutASelectionClosesWithTwoAndADoubleClickAddsAtOnce) {
   {
     CPlaySelectDlg dlg(lib, catalogue);

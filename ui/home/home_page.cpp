@@ -11,6 +11,8 @@
 #include "model/key_codes.h"
 #include "model/text_codec.h"
 #include "toolkit/containers.h"
+#include "toolkit/input.h"
+#include "toolkit/win_defs.h"
 #include "toolkit/controls.h"
 #include "toolkit/list.h"
 #include "ui/common/list_ctrl.h"
@@ -47,6 +49,7 @@ void HomePage::addHandlers(NotifyRouter& router) {
   router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
   router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
   router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
+  router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
 }
 
 void HomePage::bind() {
@@ -60,6 +63,9 @@ void HomePage::bind() {
   countLabel_ = bindControl<tk::CLabelUI>("lblConfigCount");
   emptyHint_ = bindControl("lblEmptyList");
   tools_ = bindControl("layHomeTools");
+  for (const char* name : {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"}) {
+    if (auto* button = bindControl<tk::CButtonUI>(name)) selectionButtons_.push_back(button);
+  }
   // The indicator keeps the layout's look until the mask first changes.
   state().addDirtyObserver([this](std::uint8_t mask) { showDirty(mask); });
   if (state().isDirty()) showDirty(state().dirtyMask());
@@ -104,17 +110,44 @@ void HomePage::showConsole(std::uint8_t console) {
     }
   }
   if (list_ == nullptr) return;
+  // A rebuild of the same console's list keeps the chosen item and the
+  // scroll position, so the user finds the list as it was.
+  std::string selected;
+  const bool sameConsole = shownConsole_ == console;
+  const tk::TSize scroll = list_->getScrollPos();
+  if (sameConsole) selectedName(selected);
   list_->removeAll();
   const model::ConfigLibrary& lib = library();
   int shown = 0;
+  int reselect = -1;
   for (int i = 0; i < lib.count(); ++i) {
     const model::GameConfig& record = lib.config(i);
     if (record.consoleValue() != console) continue;
+    if (!selected.empty() && record.nameText() == selected) reselect = shown;
     addItemFor(record);
     ++shown;
   }
+  shownConsole_ = console;
+  if (reselect >= 0) list_->selectItem(reselect);
+  if (sameConsole) list_->setScrollPos(scroll);
   showCount();
   if (emptyHint_ != nullptr) emptyHint_->setVisible(shown == 0);
+  showSelectionButtons();
+}
+
+void HomePage::showSelectionButtons() {
+  const bool selected = list_ != nullptr && list_->getCurSel() >= 0;
+  for (tk::CButtonUI* button : selectionButtons_) button->setEnabled(selected);
+}
+
+void HomePage::selectRecord(int index) {
+  if (list_ == nullptr || index < 0 || index >= library().count()) return;
+  const std::uint8_t console = library().config(index).consoleValue();
+  int item = 0;
+  for (int i = 0; i < index; ++i) item += library().config(i).consoleValue() == console ? 1 : 0;
+  list_->selectItem(item);
+  list_->scrollIntoView(list_->getItemAt(item));
+  showSelectionButtons();
 }
 
 void HomePage::showCount() {
@@ -155,6 +188,32 @@ void HomePage::shown() {
   showConsole(library().block().currentConsole);
   frame_->setBackground(kMainBackground);
   if (tools_ != nullptr) tools_->setVisible(true);
+  // The list takes the keys first: arrows, type-ahead, Enter.
+  if (list_ != nullptr) list_->setFocus();
+}
+
+void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+  if (msg != tk::WM_KEYDOWN || frame_ == nullptr || frame_->currentPage() != page_index::kHome) return;
+  const bool ctrl = tk::isKeyDown(tk::VK_CONTROL);
+  const bool shift = tk::isKeyDown(tk::VK_SHIFT);
+  switch (wParam) {
+    case 'S': if (ctrl) onSave(); break;
+    case 'N': if (ctrl) onNew(); break;
+    case 'I': if (ctrl) onImport(); break;
+    case 'E':
+      if (ctrl && shift) onExport();
+      else if (ctrl) onEdit();
+      break;
+    case tk::VK_DELETE: onDelete(); break;
+    case tk::VK_F1: onHelp(); break;
+    case tk::VK_RETURN: {
+      // Enter edits unless the focus is on a button, which Space presses.
+      tk::CControlUI* focus = frame_->window().getPaintManager().getFocus();
+      if (focus == nullptr || focus == list_ || (list_ != nullptr && focus->getParent() == list_)) onEdit();
+      break;
+    }
+    default: break;
+  }
 }
 
 int HomePage::showBox(const char* title, const std::string& text, int style) {
@@ -189,6 +248,7 @@ void HomePage::onNew() {
   if (result != tk::IDOK || dlg.chosenGame() < 0) return;
   state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
+  selectRecord(lib.count() - 1);  // a new record joins the library at its end
   showGameHint(dlg.chosenGame());
 }
 
@@ -203,6 +263,7 @@ void HomePage::onDelete() {
   list_->removeAt(index);
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
   showCount();
+  showSelectionButtons();
 }
 
 void HomePage::onCopy() {
@@ -221,6 +282,7 @@ void HomePage::onCopy() {
       addItemFor(lib.config(added));
       state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
       showCount();
+      selectRecord(added);
       return;
     case model::AddConfigResult::NoFreeColor:
       showBox(kWarning, model::kMsgNoUsefulColor, MB_OK);
@@ -241,6 +303,7 @@ void HomePage::onImport() {
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
+  selectRecord(out.index);
   showGameHint(lib.config(out.index).gameId);
 }
 
@@ -267,10 +330,8 @@ void HomePage::onStartUp() {
   int index = -1;
   if (!selectedName(name, &index)) return;
   if (!library().setStartup(name)) return;
+  // The rebuilt list keeps the user's item chosen for the next action.
   showConsole(library().block().currentConsole);
-  // The list comes back in the same order, so the user's item stays chosen
-  // for the next action.
-  list_->selectItem(index);
   state().markDirty(files::kDirtyConfigBlock);
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/news_record.h"
 #include "model/config_library.h"
@@ -85,8 +86,16 @@ class HomePage : public Page {
   void onSettings();
   void onNews();
   void onHome();
+  // The main window's shortcuts while the Home page is shown: Ctrl+S Save,
+  // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
+  // Export, F1 Help.
+  void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
  private:
+  // Copy, Delete, Edit, Start-up and Export need a selected item.
+  void showSelectionButtons();
+  // Selects the item of library record `index` and scrolls it into view.
+  void selectRecord(int index);
   void onClick(tk::TNotifyUI& msg);
   // The Save indicator follows the dirty mask.
   void showDirty(std::uint8_t mask);
@@ -109,6 +118,8 @@ class HomePage : public Page {
   tk::CLabelUI* countLabel_ = nullptr;
   tk::CControlUI* emptyHint_ = nullptr;
   tk::CControlUI* tools_ = nullptr;
+  std::vector<tk::CButtonUI*> selectionButtons_;
+  int shownConsole_ = -1;
   std::function<int()> globalSettings_;
 };
 

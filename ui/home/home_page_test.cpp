@@ -17,6 +17,9 @@
 #include "ui/home/home_page.h"
 #include "ui/testing/page_test_host.h"
 
+// Qt last: its keyword macros would clash with the records' field names.
+#include <QImage>
+
 namespace korvex::ui {
 namespace {
 
@@ -581,6 +584,153 @@ TEST_F(HomeUi, RendersWithRecords) {
     w.close(tk::IDOK);
   });
   ui.click(*wnd, "btnhelp");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+using namespace korvex::ui::testing;
+
+// Everyday use with the keyboard and the list's selection.
+class HomeKeys : public HomeUi {
+ protected:
+  static constexpr std::uint32_t kLeftCtrl = 37, kLeftShift = 50;  // X key codes
+  void withKeys(std::initializer_list<std::uint32_t> held, std::uint32_t vk) {
+    for (std::uint32_t key : held) ui.desktopKey(*wnd, key);
+    ui.pressKey(*wnd, vk);
+    for (std::uint32_t key : held) ui.desktopKey(*wnd, key, true);
+  }
+  bool enabled(const char* name) { return wnd->findControl(name)->isEnabled(); }
+};
+
+TEST_F(HomeKeys, ButtonsThatNeedASelectionAreDisabledWithoutOne) {
+  const char* needing[] = {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"};
+  for (const char* name : needing) EXPECT_FALSE(enabled(name)) << name;
+  EXPECT_TRUE(enabled("btnNew"));
+  EXPECT_TRUE(enabled("btnImportConfig"));
+  addRecord(HostConsole::PS4, "One");
+  refresh();
+  select(0);
+  for (const char* name : needing) EXPECT_TRUE(enabled(name)) << name;
+  BoxSeen box;
+  answerBox(ui, box, tk::IDYES);
+  ui.click(*wnd, "btnDelete");
+  for (const char* name : needing) EXPECT_FALSE(enabled(name)) << name;
+}
+
+TEST_F(HomeKeys, ACopyIsSelectedAndScrolledIntoViewAndRebuildsKeepTheSelection) {
+  for (int i = 0; i < 9; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
+  refresh();
+  select(8);
+  ui.click(*wnd, "btnCopy");
+  ASSERT_EQ(items(), 10);
+  EXPECT_EQ(list()->getCurSel(), 9);
+  EXPECT_EQ(itemText(9, "filename"), "copy(1)Game 8");
+  const tk::TRect view = list()->getPos();
+  const tk::TRect copy = list()->getItemAt(9)->getPos();
+  EXPECT_GE(copy.top, view.top);
+  EXPECT_LE(copy.bottom, view.bottom) << "the copy is inside the visible part of the list";
+  // Start-up rebuilds the list: the item and the scroll position stay.
+  const tk::TSize scroll = list()->getScrollPos();
+  ui.click(*wnd, "btnStartUp");
+  EXPECT_EQ(list()->getCurSel(), 9);
+  EXPECT_EQ(list()->getScrollPos().cy, scroll.cy);
+}
+
+TEST_F(HomeKeys, ArrowsAndTypeAheadMoveTheSelectionInTheList) {
+  for (const char* name : {"Apex", "Battlefield", "Crew", "Dirt", "Elden"}) addRecord(HostConsole::PS4, name);
+  refresh();
+  list()->setFocus();
+  struct Step {
+    std::uint32_t vk;
+    int selected;
+  } steps[] = {{tk::VK_RIGHT, 0}, {tk::VK_RIGHT, 1}, {tk::VK_DOWN, 3}, {tk::VK_LEFT, 2},
+               {tk::VK_END, 4},   {tk::VK_UP, 2},    {'B', 1},         {tk::VK_HOME, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.vk);
+    ui.pressKey(*wnd, step.vk);
+    EXPECT_EQ(list()->getCurSel(), step.selected);
+  }
+  EXPECT_TRUE(enabled("btnEdit"));
+}
+
+TEST_F(HomeKeys, EachShortcutRunsItsAction) {
+  addRecord(HostConsole::PS4, "One");
+  refresh();
+  select(0);
+  // Ctrl+N: New Game; F1: Help.
+  ui.expectDialog("PlaySelectDlg", tk::IDCANCEL);
+  withKeys({kLeftCtrl}, 'N');
+  ui.expectDialog("HelpDlg", tk::IDOK);
+  withKeys({}, tk::VK_F1);
+  // Ctrl+I: the import's file dialog; Ctrl+Shift+E: the export's.
+  ui.answerOpenFile(std::nullopt);
+  withKeys({kLeftCtrl}, 'I');
+  ui.answerSaveFile(std::nullopt);
+  withKeys({kLeftCtrl, kLeftShift}, 'E');
+  ASSERT_EQ(ui.fileRequests().size(), 2u);
+  EXPECT_EQ(ui.fileRequests()[0].title, "Import Configuration");
+  EXPECT_EQ(ui.fileRequests()[1].title, "Export Configuration");
+  // Delete asks its question; No keeps the record.
+  BoxSeen box;
+  answerBox(ui, box, tk::IDNO);
+  withKeys({}, tk::VK_DELETE);
+  EXPECT_EQ(box.text, kMsgDeleteConfirm);
+  EXPECT_EQ(lib().count(), 1);
+  // Ctrl+S: Save; Ctrl+E: the editor.
+  data->markDirty(0x05);
+  BoxSeen saved;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, saved, tk::IDOK);
+  withKeys({kLeftCtrl}, 'S');
+  EXPECT_EQ(saved.text, "\nSave successfully!");
+  withKeys({kLeftCtrl}, 'E');
+  EXPECT_EQ(wnd->currentPage(), page_index::kConfigEditor);
+  EXPECT_EQ(data->currentConfig(), &lib().config(0));
+}
+
+TEST_F(HomeKeys, EnterInTheListEditsTheSelectedConfiguration) {
+  addRecord(HostConsole::PS4, "One");
+  refresh();
+  select(0);
+  list()->setFocus();
+  ui.pressKey(*wnd, tk::VK_RETURN);
+  EXPECT_EQ(wnd->currentPage(), page_index::kConfigEditor);
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+TEST_F(HomeKeys, TabWalksThePageInReadingOrderWithAVisibleRing) {
+  addRecord(HostConsole::PS4, "One");
+  refresh();
+  select(0);
+  data->markDirty(0x01);
+  tk::CPaintManagerUI& pm = wnd->getPaintManager();
+  // From the frame's title row down the console column, then the list side.
+  const char* order[] = {"btnHome", "closebtn", "btnHostSwith", "btnhelp", "btnSettings", "btnSave",
+                         "listConfigs", "btnNew", "btnCopy", "btnDelete", "btnEdit", "btnStartUp",
+                         "btnImportConfig", "btnExportConfig", "btnHome"};
+  pm.killFocus();
+  for (const char* name : order) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(pm.moveFocus(true));
+    ASSERT_EQ(pm.getFocus(), wnd->findControl(name));
+  }
+  // The ring in the accent colour just outside the focused control.
+  while (pm.getFocus() != wnd->findControl("btnNew")) ASSERT_TRUE(pm.moveFocus(true));
+  const std::string shot = (work / "focus.png").string();
+  ASSERT_TRUE(ui.renderToPng(*wnd, shot));
+  QImage image(QString::fromStdString(shot));
+  const tk::TRect pos = wnd->findControl("btnNew")->getPos();
+  EXPECT_EQ(image.pixel(pos.left + 10, pos.bottom + 1) & 0xFFFFFF, 0x2FA4FFu);
+  EXPECT_EQ(image.pixel(pos.left + 10, pos.top - 2) & 0xFFFFFF, 0x2FA4FFu);
 }
 
 }  // namespace

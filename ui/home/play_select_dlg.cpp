@@ -33,6 +33,9 @@ void CPlaySelectDlg::initWindow() {
     item.fileName = std::string(catalogue_.presetDisplayName(record->gameId));
     list_->addListItem(item);
   }
+  // The games take the keys first: arrows and type-ahead choose one, Enter
+  // is Ok.
+  list_->setFocus();
 }
 
 void CPlaySelectDlg::notify(tk::TNotifyUI& msg) {
