@@ -9,6 +9,7 @@
 #include "model/macro_library.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
+#include "toolkit/win_defs.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/notify_table.h"
@@ -62,6 +63,18 @@ void MacroManagerPage::openMacroManager() {
 void MacroManagerPage::shown() {
   frame_->setPageTitle(kMacroManagerTitle);
   showMacros();
+  // The list takes the keys first: arrows, type-ahead, Enter.
+  if (list_ != nullptr) list_->setFocus();
+}
+
+void MacroManagerPage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+  if (msg != tk::WM_KEYDOWN || wParam != tk::VK_RETURN || frame_ == nullptr ||
+      frame_->currentPage() != page_index::kMacroManager || list_ == nullptr) {
+    return;
+  }
+  // Enter on the list opens the chosen macro; on a button, Space presses it.
+  const tk::CControlUI* focus = frame_->window().getPaintManager().getFocus();
+  if (focus == nullptr || focus == list_ || focus->getParent() == list_) onEdit();
 }
 
 void MacroManagerPage::showMacros() {
@@ -95,6 +108,13 @@ void MacroManagerPage::addItemFor(const model::MacroRecord& m) {
   item.logo = std::string(model::macroLogo(model::keyKind(m.macroHotKey)));
   if (!list_->addMacroListItem(item)) return;
   if (tk::CControlUI* added = list_->getItemAt(list_->getCount() - 1)) added->setToolTip(item.fileName);
+}
+
+void MacroManagerPage::selectLast() {
+  if (list_ == nullptr || list_->getCount() == 0) return;
+  const int last = list_->getCount() - 1;
+  list_->selectItem(last);
+  list_->scrollIntoView(list_->getItemAt(last));
 }
 
 void MacroManagerPage::showCount() {
@@ -140,6 +160,7 @@ void MacroManagerPage::onNew() {
   switch (lib.newMacro(*cfg, &added)) {
     case model::NewMacroResult::Added:
       addItemFor(lib.macro(added));
+      selectLast();
       state().markDirty(model::kDirtyMacroBlock);
       showCount();
       return;
@@ -159,6 +180,7 @@ void MacroManagerPage::onCopy() {
   switch (lib.copyMacro(source, &added)) {
     case model::NewMacroResult::Added:
       addItemFor(lib.macro(added));
+      selectLast();
       state().markDirty(model::kDirtyMacroBlock);
       showCount();
       return;
@@ -190,6 +212,7 @@ void MacroManagerPage::onImport() {
   const files::ImportOutcome out = runMacroImport(frame_->window(), lib, state().currentConfigIndex());
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   addItemFor(lib.macros().macro(out.index));
+  selectLast();
   state().markDirty(out.dirtyMask);
   showCount();
 }

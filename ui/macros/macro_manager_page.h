@@ -5,6 +5,7 @@
 // configuration by console and name; the library holds 30 macros for all
 // configurations together.
 
+#include <cstdint>
 #include <string>
 
 #include "model/macro_record.h"
@@ -37,6 +38,8 @@ class MacroManagerPage : public Page {
   void bind() override;
   // The title "Macro Manager" and the current configuration's macros.
   void shown() override;
+  // Enter on the macro list: as "btnEditMacro".
+  void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
   ManagerState& state() const { return frame_->state(); }
 
@@ -59,6 +62,9 @@ class MacroManagerPage : public Page {
   // The list again from the library, in library order.
   void showMacros();
   void addItemFor(const model::MacroRecord& m);
+  // The last item chosen and scrolled into view: a new, copied or imported
+  // macro is ready for Edit.
+  void selectLast();
   // The selected item's macro name (record text) and list index; false when
   // nothing is selected.
   bool selectedName(std::string& name, int* index = nullptr) const;

@@ -19,6 +19,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
+#include "toolkit/win_defs.h"
 #include "toolkit/window.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/home/home_page.h"
@@ -197,6 +198,20 @@ TEST_F(MacroPages, NewTakesTheFirstFreeNameAndTheFullLibraryRefusesWithItsMessag
   EXPECT_EQ(box.text, kLimitText);
   EXPECT_EQ(items(), 30);
   EXPECT_EQ(data->dirtyMask(), 0);
+}
+
+TEST_F(MacroPages, ANewMacroIsChosenSoEnterOrEditOpensIt) {
+  macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Old"));
+  openManager();
+  ui.click(*wnd, "btnNewMacro");
+  EXPECT_EQ(list()->getCurSel(), 1);
+  // Enter on a button is not an edit; in the list it is.
+  ui.pressKey(*wnd, tk::VK_RETURN);
+  EXPECT_EQ(wnd->currentPage(), page_index::kMacroManager);
+  list()->setFocus();
+  ui.pressKey(*wnd, tk::VK_RETURN);
+  ASSERT_EQ(wnd->currentPage(), page_index::kMacroEditor);
+  EXPECT_EQ(controlText(*wnd, "editMacroName"), "New Macro");
 }
 
 TEST_F(MacroPages, CopyNumbersTheNameAndDropsTheHotKey) {
