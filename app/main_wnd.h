@@ -64,6 +64,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   void notify(tk::TNotifyUI& msg) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
+  void dropFiles(const std::vector<std::string>& paths) override { pages_.dropFiles(paths); }
 
   // MainFrame.
   void selectPage(int index) override { pages_.selectPage(index); }

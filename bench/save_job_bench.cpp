@@ -1,7 +1,9 @@
-// A full save job (macro, configuration and engine blocks) written through
-// the manager's worker to a korvex-sim virtual adapter with 1 ms per
-// transfer. The link cannot beat two transfers per chunk plus the erase's
-// two, so the wall time is reported against that bound.
+// A full save job (macro, configuration and engine blocks) written and read
+// back through the manager's worker to a korvex-sim virtual adapter with
+// 1 ms per transfer, and the library read back on its own (ReadLibrary). The
+// link cannot beat two transfers per chunk plus the erase's two, so each
+// phase's wall time is reported against its own bound: the write (erase and
+// write chunks), the verify (read-back chunks) and the read-back task.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "device/device_link.h"
@@ -37,14 +42,20 @@ constexpr int kLatencyMs = 1;
 constexpr device::WindowId kOwner = 1;
 constexpr device::WindowId kProgress = 2;
 
-// Waits for the job's end: percent 100 or an error.
+// Waits for the task's end: percent 100 or an error. Notes when the bar
+// first reaches 50: in a verified save that is the last write chunk, since
+// the job counts its bytes twice (written, then read back).
 class EndSink : public device::MessageSink {
  public:
+  using Clock = std::chrono::steady_clock;
   void post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
     if (window != kProgress) return;
     std::lock_guard lock(mutex_);
     if (message == device::code(device::UsbResult::UsbError)) failed_ = true;
-    if (message == device::code(device::UsbResult::TaskProgress) && wParam >= 100) done_ = true;
+    if (message == device::code(device::UsbResult::TaskProgress)) {
+      if (wParam >= 50 && !half_) half_ = Clock::now();
+      if (wParam >= 100) done_ = true;
+    }
     if (failed_ || done_) cv_.notify_all();
   }
   bool await() {
@@ -54,13 +65,21 @@ class EndSink : public device::MessageSink {
     done_ = failed_ = false;
     return ok;
   }
+  // The moment of the first 50 since the last call.
+  std::optional<Clock::time_point> takeHalf() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(half_, std::nullopt);
+  }
 
  private:
   std::mutex mutex_;
   std::condition_variable cv_;
   bool done_ = false;
   bool failed_ = false;
+  std::optional<Clock::time_point> half_;
 };
+
+std::uint64_t chunksOf(std::uint64_t bytes) { return (bytes + 51) / 52; }
 
 // A korvex-sim of our own in a runtime folder of our own.
 class Simulator {
@@ -113,46 +132,102 @@ class Simulator {
   pid_t pid_ = -1;
 };
 
-void BM_FullSaveJobOverVirtualAdapter(benchmark::State& state) {
+// The link and worker in front of a fresh korvex-sim.
+struct Bench {
   Simulator sim;
-  if (sim.deviceName().empty()) {
-    state.SkipWithError("korvex-sim did not come up");
-    return;
-  }
-  device::DeviceLink link(std::make_shared<platform::SystemTransportFactory>(sim.folder()));
-  link.setDevicePath(sim.deviceName());
+  std::unique_ptr<device::DeviceLink> link;
   EndSink sink;
-  device::UsbWorker worker(link, sink);
-  worker.startWorker(kOwner);
+  std::unique_ptr<device::UsbWorker> worker;
 
+  bool start(benchmark::State& state) {
+    if (sim.deviceName().empty()) {
+      state.SkipWithError("korvex-sim did not come up");
+      return false;
+    }
+    link = std::make_unique<device::DeviceLink>(std::make_shared<platform::SystemTransportFactory>(sim.folder()));
+    link->setDevicePath(sim.deviceName());
+    worker = std::make_unique<device::UsbWorker>(*link, sink);
+    worker->startWorker(kOwner);
+    return true;
+  }
+  ~Bench() {
+    if (worker) {
+      worker->stop();
+      worker->join();
+    }
+  }
+};
+
+double msSince(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BM_FullSaveJobOverVirtualAdapter(benchmark::State& state) {
+  Bench b;
+  if (!b.start(state)) return;
   const std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0x11), configs(device::kConfigBlockSize, 0x22),
       engine(device::kEngineBlockSize, 0x33);
   std::string error;
-  if (!device::buildSaveJob(link.job(), device::kDirtyConfigBlock | device::kDirtyMacroBlock | device::kDirtyEngineBlock, macros,
+  if (!device::buildSaveJob(b.link->job(), device::kDirtyConfigBlock | device::kDirtyMacroBlock | device::kDirtyEngineBlock, macros,
                             configs, engine, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   std::uint64_t chunks = 0;
-  for (std::size_t i = 0; i < link.job().count(); ++i) chunks += (link.job().region(i).length + 51) / 52;
-  const double boundMs = static_cast<double>((chunks + 1) * 2 * kLatencyMs);
+  for (std::size_t i = 0; i < b.link->job().count(); ++i) chunks += chunksOf(b.link->job().region(i).length);
+  // The erase and the write chunks, then as many read-back chunks.
+  const double writeBoundMs = static_cast<double>((chunks + 1) * 2 * kLatencyMs);
+  const double verifyBoundMs = static_cast<double>(chunks * 2 * kLatencyMs);
 
+  double whole = 0, write = 0, verify = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    worker.postTask(device::UsbTask::WriteJob, kProgress);
-    if (!sink.await()) {
-      state.SkipWithError(link.lastError().c_str());
+    b.worker->postTask(device::UsbTask::WriteJob, kProgress);
+    if (!b.sink.await()) {
+      state.SkipWithError(b.link->lastError().c_str());
       break;
     }
-    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(wallMs / 1000.0);
-    state.counters["ratio_to_bound"] = wallMs / boundMs;
+    const auto end = std::chrono::steady_clock::now();
+    const auto half = b.sink.takeHalf().value_or(end);
+    state.SetIterationTime(msSince(start, end) / 1000.0);
+    whole += msSince(start, end) / (writeBoundMs + verifyBoundMs);
+    write += msSince(start, half) / writeBoundMs;
+    verify += msSince(half, end) / verifyBoundMs;
   }
+  // Each ratio is the mean over the iterations.
+  state.counters["ratio_to_bound"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+  state.counters["write_ratio"] = benchmark::Counter(write, benchmark::Counter::kAvgIterations);
+  state.counters["verify_ratio"] = benchmark::Counter(verify, benchmark::Counter::kAvgIterations);
   state.counters["chunks"] = static_cast<double>(chunks);
-  state.counters["bound_ms"] = boundMs;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * link.job().total());
+  state.counters["bound_ms"] = writeBoundMs + verifyBoundMs;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * b.link->job().total());
 }
 BENCHMARK(BM_FullSaveJobOverVirtualAdapter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLibraryOverVirtualAdapter(benchmark::State& state) {
+  Bench b;
+  if (!b.start(state)) return;
+  const std::uint64_t chunks = chunksOf(device::kMacroBlockSize) + chunksOf(device::kConfigBlockSize) +
+                               chunksOf(device::kEngineBlockSize);
+  const double boundMs = static_cast<double>(chunks * 2 * kLatencyMs);
+  double ratio = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    b.worker->postTask(device::UsbTask::ReadLibrary, kProgress);
+    if (!b.sink.await() || !b.link->libraryBlocks()) {
+      state.SkipWithError(b.link->lastError().c_str());
+      break;
+    }
+    const double wallMs = msSince(start, std::chrono::steady_clock::now());
+    state.SetIterationTime(wallMs / 1000.0);
+    ratio += wallMs / boundMs;
+  }
+  state.counters["ratio_to_bound"] = benchmark::Counter(ratio, benchmark::Counter::kAvgIterations);
+  state.counters["chunks"] = static_cast<double>(chunks);
+  state.counters["bound_ms"] = boundMs;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * device::kLibraryBytes);
+}
+BENCHMARK(BM_ReadLibraryOverVirtualAdapter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

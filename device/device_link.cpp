@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "device/usb_messages.h"
 
@@ -35,6 +36,20 @@ void setHeader(Report& r, std::uint8_t command, std::uint32_t address, std::uint
   storeLe32(&r[kCommandOffset], command);
   storeLe32(&r[kAddressOffset], address);
   storeLe32(&r[kLengthOffset], length);
+}
+
+// A verification names the address it stumbled on, so the "USB Error" box
+// says where the adapter's flash went wrong.
+std::string verifyReadFailure(const std::string& readText, std::uint32_t address) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Verify Flash: %s at 0x%08X", readText.c_str(), address);
+  return text;
+}
+
+std::string verifyMismatch(std::uint32_t address) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Verify Flash: the adapter does not hold what was written at 0x%08X", address);
+  return text;
 }
 
 std::uint32_t commandOf(const Report& r) { return loadLe32(&r[kCommandOffset]); }
@@ -124,6 +139,16 @@ void DeviceLink::setStatusBlock(const StatusBlock& status) {
   status_ = status;
 }
 
+std::shared_ptr<const LibraryBlocks> DeviceLink::libraryBlocks() const {
+  std::lock_guard lock(mutex_);
+  return libraryBlocks_;
+}
+
+void DeviceLink::setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks) {
+  std::lock_guard lock(mutex_);
+  libraryBlocks_ = std::move(blocks);
+}
+
 std::int32_t DeviceLink::openDevice() {
   std::string path;
   std::shared_ptr<TransportFactory> factory;
@@ -161,44 +186,56 @@ std::int32_t DeviceLink::writeReport(const Report& report, int timeoutMs) {
 }
 
 std::int32_t DeviceLink::ReadFlash(DeviceInfoBlock& destination) {
+  return ReadFlash(kDeviceInfoAddress, destination.bytes);
+}
+
+std::int32_t DeviceLink::ReadFlash(std::uint32_t address, std::span<std::uint8_t> destination,
+                                   TransferProgress* progress, std::uint32_t* failedAddress) {
   Report request{};
   Report reply{};
-  std::uint32_t remaining = DeviceInfoBlock::kSize;
-  std::uint32_t address = kDeviceInfoAddress;
+  std::size_t remaining = destination.size();
   std::size_t offset = 0;
   while (remaining != 0) {
-    const std::uint32_t length = std::min<std::uint32_t>(remaining, kDataSize);
+    const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(remaining, kDataSize));
     setHeader(request, command::kReadFlash, address, length);
     Step step = kStepNone;
-    const std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
+    std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
     if (rc != 0) {
       setLastError(format2(step == kStepWrite ? "ReadFlash:Write(%d,%d)" : "ReadFlash:Read(%d,%d)", kFlashReadTag, rc));
+    } else if (reply[kReportIdOffset] != 0 || commandOf(reply) != command::kFlashReply || addressOf(reply) != address ||
+               lengthOf(reply) != length) {
+      setLastError(format2("ReadFlash:Verify(%d,%d)", kFlashReadTag, command_code::kVerifyFailed));
+      rc = command_code::kVerifyFailed;
+    }
+    if (rc != 0) {
+      if (failedAddress != nullptr) *failedAddress = address;
       return rc;
     }
-    if (reply[kReportIdOffset] != 0 || commandOf(reply) != command::kFlashReply || addressOf(reply) != address ||
-        lengthOf(reply) != length) {
-      setLastError(format2("ReadFlash:Verify(%d,%d)", kFlashReadTag, command_code::kVerifyFailed));
-      return command_code::kVerifyFailed;
-    }
-    std::memcpy(destination.bytes.data() + offset, &reply[kDataOffset], length);
+    std::memcpy(destination.data() + offset, &reply[kDataOffset], length);
     address += length;
     offset += length;
     remaining -= length;
+    if (progress != nullptr) progress->advance(length);
   }
   return 0;
 }
 
 std::int32_t DeviceLink::WriteFlash(WindowId progressWindow) {
-  const FlashImage& image = *job_;
   MessageSink* sink;
   {
     std::lock_guard lock(mutex_);
     sink = sink_;
   }
-  const bool report = sink != nullptr && progressWindow != kNoWindow;
-  const std::uint32_t total = image.total();
-  std::uint32_t done = 0;
-  std::uint32_t lastPercent = 0;
+  TransferProgress progress(sink, progressWindow, job_->total());
+  const std::int32_t rc = WriteFlash(progress);
+  // A job with nothing to write is complete at once; without this the
+  // progress dialog that waits for 100 would never close.
+  if (rc == 0) progress.finish();
+  return rc;
+}
+
+std::int32_t DeviceLink::WriteFlash(TransferProgress& progress) {
+  const FlashImage& image = *job_;
   // The request keeps what the previous chunk left beyond a short chunk's
   // length; those bytes are not significant to the adapter.
   Report request{};
@@ -229,22 +266,34 @@ std::int32_t DeviceLink::WriteFlash(WindowId progressWindow) {
         setLastError(format2("WriteFlash:Verify1(%d,%d)", kFlashWriteTag, command_code::kVerifyFailed));
         return command_code::kVerifyFailed;
       }
-      done += length;
       address += length;
       source += length;
       remaining -= length;
-      if (report) {
-        const std::uint32_t percent = done * 100u / total;  // total >= done > 0 here
-        if (percent != lastPercent) {
-          lastPercent = percent;
-          sink->post(progressWindow, code(UsbResult::TaskProgress), percent, 0);
-        }
-      }
+      progress.advance(length);
     }
   }
-  // A job with nothing to write is complete at once; without this the
-  // progress dialog that waits for 100 would never close.
-  if (report && total == 0) sink->post(progressWindow, code(UsbResult::TaskProgress), 100, 0);
+  return 0;
+}
+
+std::int32_t DeviceLink::VerifyFlash(TransferProgress& progress) {
+  const FlashImage& image = *job_;
+  std::vector<std::uint8_t> back;
+  for (std::size_t i = 0; i < FlashImage::kMaxRegions; ++i) {
+    const FlashRegion& region = image.region(i);
+    if (region.length == 0) break;
+    back.assign(region.length, 0);
+    std::uint32_t failed = region.address;
+    if (const std::int32_t rc = ReadFlash(region.address, back, &progress, &failed); rc != 0) {
+      setLastError(verifyReadFailure(lastError(), failed));
+      return rc;
+    }
+    const std::span<const std::uint8_t> written = image.regionBytes(i);
+    const auto [at, unused] = std::mismatch(written.begin(), written.end(), back.begin());
+    if (at != written.end()) {
+      setLastError(verifyMismatch(region.address + static_cast<std::uint32_t>(at - written.begin())));
+      return command_code::kVerifyFailed;
+    }
+  }
   return 0;
 }
 

@@ -13,7 +13,9 @@
 #include "device/flash_image.h"
 #include "device/hid_transport.h"
 #include "device/le32.h"
+#include "device/library_blocks.h"
 #include "device/message_sink.h"
+#include "device/transfer_progress.h"
 
 namespace korvex::device {
 
@@ -100,6 +102,18 @@ class DeviceLink {
   std::int32_t Set_SysRunStatus(std::uint8_t state);
   std::int32_t GetKeyCode(std::uint8_t& code);
 
+  // Reading and checking flash beyond the device information, in chunks
+  // of at most 52 bytes with the ReadFlash texts. `progress` (may be null)
+  // advances by every chunk; on a failure `failedAddress` (may be null)
+  // receives the failing chunk's address.
+  std::int32_t ReadFlash(std::uint32_t address, std::span<std::uint8_t> destination,
+                         TransferProgress* progress = nullptr, std::uint32_t* failedAddress = nullptr);
+  std::int32_t WriteFlash(TransferProgress& progress);
+  // Reads every region of job() back and compares it with what was
+  // written. A read failure or a difference fails with -2 or the read's
+  // code and a text naming the address.
+  std::int32_t VerifyFlash(TransferProgress& progress);
+
   // The flash job: built on the UI thread before WriteJob is posted and not
   // touched until the task has ended.
   FlashImage& job() { return *job_; }
@@ -111,6 +125,12 @@ class DeviceLink {
   void setBlocks(const DeviceInfoBlock& info, const StatusBlock& status);
   void setStatusBlock(const StatusBlock& status);
 
+  // The blocks as last read by ReadLibrary: set by the worker just before
+  // its final TaskProgress (100), null from the start of a ReadLibrary
+  // until then and after a failed one.
+  std::shared_ptr<const LibraryBlocks> libraryBlocks() const;
+  void setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks);
+
  private:
   mutable std::mutex mutex_;  // guards the fields below up to transport_
   std::string devicePath_;
@@ -120,6 +140,7 @@ class DeviceLink {
   MessageSink* sink_ = nullptr;
   DeviceInfoBlock deviceInfo_;
   StatusBlock status_;
+  std::shared_ptr<const LibraryBlocks> libraryBlocks_;
 
   std::unique_ptr<HidTransport> transport_;  // worker thread only
   std::unique_ptr<FlashImage> job_;

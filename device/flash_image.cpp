@@ -13,6 +13,7 @@ void FlashImage::clearJob() {
   regions_.fill(FlashRegion{});
   std::fill(image_.begin(), image_.end(), std::uint8_t{0});
   total_ = 0;
+  verifyAfterWrite_ = false;
 }
 
 bool FlashImage::addRegion(std::uint32_t address, std::span<const std::uint8_t> bytes, std::uint8_t sectorCode) {
@@ -61,6 +62,8 @@ bool buildSaveJob(FlashImage& job, std::uint8_t dirtyMask, std::span<const std::
   job.clearJob();
   for (const Row& row : rows)
     if (dirtyMask & row.bit) job.addRegion(row.address, row.bytes, row.sector);
+  // A save is complete only when the adapter holds what was sent.
+  job.setVerifyAfterWrite(true);
   return true;
 }
 

@@ -44,7 +44,8 @@ class FlashImage {
 
   FlashImage();
 
-  // Zeroes the sector list, count, region table, image area and total.
+  // Zeroes the sector list, count, region table, image area and total, and
+  // turns the read-back off.
   void clearJob();
 
   // Appends a region whose bytes go into the next slot. Refuses (false,
@@ -63,16 +64,22 @@ class FlashImage {
   // The base of the write progress: the sum of the region lengths.
   std::uint32_t total() const { return total_; }
 
+  // When set, WriteJob reads every region back after writing it and fails
+  // on the first byte that differs; its progress then runs over both.
+  bool verifyAfterWrite() const { return verifyAfterWrite_; }
+  void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
+
  private:
   std::array<std::uint8_t, kMaxRegions> sectors_{};
   std::uint32_t count_ = 0;
   std::array<FlashRegion, kMaxRegions> regions_{};
   std::vector<std::uint8_t> image_;  // kMaxRegions slots of kSlotSize bytes
   std::uint32_t total_ = 0;
+  bool verifyAfterWrite_ = false;
 };
 
 // The save job from the dirty mask, in the order macro block (0x02),
-// configuration block (0x01), engine block (0x04). The blocks must have
+// configuration block (0x01), engine block (0x04), read back after writing. The blocks must have
 // their exact sizes (0x4000, 0x4000, 0x10000) when their bit is set;
 // otherwise `error` says which one is wrong and the job is left as it was.
 bool buildSaveJob(FlashImage& job, std::uint8_t dirtyMask, std::span<const std::uint8_t> macroBlock,

@@ -123,6 +123,7 @@ bool UsbWorker::serve(const Message& message) {
   switch (message.code) {
     case code(UsbTask::ReadDeviceInfo): readDeviceInfo(message.window); return true;
     case code(UsbTask::WriteJob): writeJob(message.window); return true;
+    case code(UsbTask::ReadLibrary): readLibrary(message.window); return true;
     case code(UsbTask::ReadKeyCode): readKeyCode(message.window); return !quitRequested();
     case code(UsbTask::RunUpgrade): return !runUpgrade(message.window);
     default: return true;  // StopKeyCode and anything else outside a key-code poll
@@ -166,8 +167,35 @@ void UsbWorker::readDeviceInfo(WindowId window) {
 
 void UsbWorker::writeJob(WindowId window) {
   if (!openForTask(window, "OpenDevice(%d)")) return;
-  if (link_.EraseFlash() != 0 || link_.WriteFlash(window) != 0) return failTask(window);
+  const FlashImage& job = link_.job();
+  const bool verify = job.verifyAfterWrite();
+  // A verified job counts its bytes twice, written and read back, and
+  // says 100 only after the last comparison.
+  TransferProgress progress(&sink_, window, verify ? 2 * job.total() : job.total(), verify);
+  if (link_.EraseFlash() != 0 || link_.WriteFlash(progress) != 0) return failTask(window);
+  if (verify && link_.VerifyFlash(progress) != 0) return failTask(window);
   link_.closeDevice();
+  progress.finish();
+}
+
+void UsbWorker::readLibrary(WindowId window) {
+  link_.setLibraryBlocks(nullptr);
+  if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
+  auto blocks = std::make_shared<LibraryBlocks>();
+  TransferProgress progress(&sink_, window, kLibraryBytes, true);
+  for (const LibraryBlockPlace& place : libraryBlockPlaces(*blocks)) {
+    std::uint32_t failed = place.address;
+    if (link_.ReadFlash(place.address, place.bytes, &progress, &failed) != 0) {
+      char at[16];
+      std::snprintf(at, sizeof at, "0x%08X", failed);
+      link_.setLastError("Read Korvex: " + link_.lastError() + " at " + at);
+      return failTask(window);
+    }
+  }
+  // The blocks are in place before the 100 that tells the window to take them.
+  link_.setLibraryBlocks(std::move(blocks));
+  link_.closeDevice();
+  progress.finish();
 }
 
 void UsbWorker::readKeyCode(WindowId window) {

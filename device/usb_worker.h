@@ -77,6 +77,7 @@ class UsbWorker {
   void failTask(WindowId window);
   void readDeviceInfo(WindowId window);
   void writeJob(WindowId window);
+  void readLibrary(WindowId window);
   void readKeyCode(WindowId window);
   bool runUpgrade(WindowId window);  // true when the worker is to end
   void pause(std::uint32_t ms);

@@ -215,7 +215,9 @@ TEST_F(WorkerTest, AdapterRemovedMidJobLeavesWhatWasWritten) {
   ASSERT_TRUE(sink.waitForMessage(kError));
   drain();
   EXPECT_EQ(link.lastError(), "WriteFlash: Write(87,19)");
-  EXPECT_EQ(sink.withMessage(kProgress).size(), 1u);  // 260 of 16384 bytes: 1 percent
+  // 260 bytes of a save that counts 2 x 16384 (written, then read back):
+  // under 1 percent, so no progress at all.
+  EXPECT_EQ(sink.withMessage(kProgress).size(), 0u);
   const auto flash = emulator->readFlash(kMacroBlockAddress, 261);
   EXPECT_EQ(std::vector<std::uint8_t>(flash.begin(), flash.begin() + 260), std::vector<std::uint8_t>(260, 0x3C));
   EXPECT_EQ(flash[260], 0xFF) << "erased, not written";

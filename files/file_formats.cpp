@@ -12,6 +12,7 @@ std::string_view fileExtension(FileKind kind) {
     case FileKind::Config: return "kxc";
     case FileKind::Macro: return "kxm";
     case FileKind::Curve: return "kxl";
+    case FileKind::Backup: return "kxb";
   }
   return "";
 }
@@ -21,6 +22,7 @@ std::string_view filterText(FileKind kind) {
     case FileKind::Config: return "kxc(*.kxc)";
     case FileKind::Macro: return "kxm(*.kxm)";
     case FileKind::Curve: return "kxl(*.kxl)";
+    case FileKind::Backup: return "kxb(*.kxb)";
   }
   return "";
 }
@@ -30,6 +32,7 @@ std::string_view filterPattern(FileKind kind) {
     case FileKind::Config: return "*.kxc";
     case FileKind::Macro: return "*.kxm";
     case FileKind::Curve: return "*.kxl";
+    case FileKind::Backup: return "*.kxb";
   }
   return "";
 }
@@ -104,6 +107,8 @@ FileLayout fileLayout(FileKind kind) {
       return {kMacroFileSize, kMacroDigestOffset, kMacroFormatVersionOffset, kMacroFormatVersion};
     case FileKind::Curve:
       return {kCurveFileSize, kCurveDigestOffset, kCurveVersionOffset, kCurveFormatVersion};
+    case FileKind::Backup:
+      return {kBackupFileSize, kBackupDigestOffset, kBackupFormatVersionOffset, kBackupFormatVersion};
   }
   return {0, 0, 0, {}};
 }

@@ -25,11 +25,12 @@ inline constexpr Version kManagerVersion{1, 90, 0};
 inline constexpr Version kConfigFormatVersion{2, 0, 0};
 inline constexpr Version kMacroFormatVersion{1, 10, 0};
 inline constexpr Version kCurveFormatVersion{1, 10, 0};
+inline constexpr Version kBackupFormatVersion{1, 0, 0};
 
 // Which file, as the file dialogs number them.
-enum class FileKind : int { Config = 0, Macro = 1, Curve = 2 };
+enum class FileKind : int { Config = 0, Macro = 1, Curve = 2, Backup = 3 };
 
-// "kxc", "kxm", "kxl".
+// "kxc", "kxm", "kxl", "kxb".
 std::string_view fileExtension(FileKind kind);
 // The file dialog's filter: "kxc(*.kxc)" and "*.kxc", and so on.
 std::string_view filterText(FileKind kind);
@@ -69,6 +70,20 @@ static_assert(kCurveDigestOffset == kCurveVersionOffset + 3);
 static_assert(kCurveHipOffset == kCurveDigestOffset + 16);
 static_assert(kCurveAdsOffset == kCurveHipOffset + model::kCurvePoints);
 static_assert(kCurveAdsOffset + model::kCurvePoints == kCurveFileSize);
+
+// Backup file layout (files/backup_file.h): the three library blocks as the
+// adapter holds them.
+inline constexpr std::size_t kBackupManagerVersionOffset = 0;
+inline constexpr std::size_t kBackupFormatVersionOffset = 3;
+inline constexpr std::size_t kBackupDigestOffset = 6;
+inline constexpr std::size_t kBackupMacroOffset = 22;
+inline constexpr std::size_t kBackupConfigOffset = kBackupMacroOffset + model::kMacroBlockSize;
+inline constexpr std::size_t kBackupEngineOffset = kBackupConfigOffset + model::kConfigBlockSize;
+inline constexpr std::size_t kBackupFileSize = kBackupEngineOffset + model::kEngineBlockSize;
+static_assert(kBackupFormatVersionOffset == kBackupManagerVersionOffset + 3);
+static_assert(kBackupDigestOffset == kBackupFormatVersionOffset + 3);
+static_assert(kBackupMacroOffset == kBackupDigestOffset + 16);
+static_assert(kBackupConfigOffset == 16406 && kBackupEngineOffset == 32790 && kBackupFileSize == 98326);
 
 using ConfigFileImage = std::array<std::uint8_t, kConfigFileSize>;
 using MacroFileImage = std::array<std::uint8_t, kMacroFileSize>;

@@ -67,6 +67,9 @@ bool isStateFault(FaultKind k) {
          k == FaultKind::RemoveAfter;
 }
 
+// Faults that change what the adapter does, not the reply it sends.
+bool changesReplies(FaultKind k) { return !isStateFault(k) && k != FaultKind::DropWrite; }
+
 std::optional<std::uint32_t> parseNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   int base = 10;
@@ -157,6 +160,7 @@ std::optional<std::vector<Fault>> parseFaults(std::string_view text, std::string
         {"report-id", FaultKind::ReportId, false},     {"short", FaultKind::Short, false},
         {"remove-after", FaultKind::RemoveAfter, true}, {"power-fail", FaultKind::PowerFail, false},
         {"verify-fail", FaultKind::VerifyFail, false}, {"stuck", FaultKind::Stuck, false},
+        {"drop-write", FaultKind::DropWrite, false},
     };
     const Kind* kind = nullptr;
     for (const Kind& k : kKinds)
@@ -184,6 +188,13 @@ std::optional<std::vector<Fault>> parseFaults(std::string_view text, std::string
     } else if (hasArgument) {
       error = "fault '" + whole + "' takes no value";
       return std::nullopt;
+    }
+    if (fault.kind == FaultKind::DropWrite) {
+      if (fault.command != 0 && fault.command != cmd::kWriteFlash) {
+        error = "drop-write applies to write requests only: '" + whole + "'";
+        return std::nullopt;
+      }
+      fault.command = cmd::kWriteFlash;
     }
     faults.push_back(fault);
   }
@@ -303,14 +314,17 @@ Response AdapterEmulator::serve(const Report& request) {
         break;
       }
       const std::uint32_t offset = address - kFlashBase;
-      // Programming only clears bits, and the boot loader's sectors are
-      // write-protected; the reply carries what the flash now holds.
-      if (offset >= kFirstErasable)
+      // A dropped chunk is acknowledged as if stored and never reaches the
+      // flash. Otherwise programming only clears bits, and the boot
+      // loader's sectors are write-protected; the reply carries what the
+      // flash now holds.
+      const bool dropped = dropsWrite(request);
+      if (!dropped && offset >= kFirstErasable)
         for (std::uint32_t i = 0; i < length; ++i) p[i] &= data[i];
-      ++generation_;
+      if (!dropped) ++generation_;
       ++writeChunks_;
       Report r = replyHeader(cmd::kFlashReply, address, length);
-      std::memcpy(&r[layout::kDataOffset], p, length);
+      std::memcpy(&r[layout::kDataOffset], dropped ? data : p, length);
       response.report = r;
       // A chunk that completes a boot image body in either upgrade sector
       // is the moment to look at both images.
@@ -384,7 +398,7 @@ void AdapterEmulator::applyFaults(const Report& request, Response& response) {
   const std::uint8_t command = request[layout::kCommandOffset];
   for (std::size_t i = 0; i < settings_.faults.size(); ++i) {
     const Fault& f = settings_.faults[i];
-    if (isStateFault(f.kind) || (f.command != 0 && f.command != command)) continue;
+    if (!changesReplies(f.kind) || (f.command != 0 && f.command != command)) continue;
     if (++faultSeen_[i] <= f.skip || !response.report) continue;
     Report& r = *response.report;
     switch (f.kind) {
@@ -405,6 +419,17 @@ void AdapterEmulator::applyFaults(const Report& request, Response& response) {
       default: break;
     }
   }
+}
+
+bool AdapterEmulator::dropsWrite(const Report& request) {
+  const std::uint8_t command = request[layout::kCommandOffset];
+  bool drop = false;
+  for (std::size_t i = 0; i < settings_.faults.size(); ++i) {
+    const Fault& f = settings_.faults[i];
+    if (f.kind != FaultKind::DropWrite || (f.command != 0 && f.command != command)) continue;
+    drop |= ++faultSeen_[i] == f.skip + 1;  // that one chunk only
+  }
+  return drop;
 }
 
 std::uint8_t* AdapterEmulator::flashAt(std::uint32_t address, std::size_t length) {

@@ -42,6 +42,7 @@ enum class FaultKind {
   PowerFail,    // the own upgrade ends in run state 3
   VerifyFail,   // the own upgrade ends in run state 7
   Stuck,        // the own upgrade never ends
+  DropWrite,    // one WriteFlash chunk (the first after `skip`) is answered as stored but never stored
 };
 
 enum class HeaderField { Command, Address, Length };
@@ -56,10 +57,12 @@ struct Fault {
 
 // Faults in text form, separated by commas:
 //   silence | late:MS | bad-header[:command|address|length] | bad-data |
-//   report-id | short | remove-after:N | power-fail | verify-fail | stuck
+//   report-id | short | remove-after:N | power-fail | verify-fail | stuck |
+//   drop-write
 // each optionally followed by "@CMD" (erase, read, write, status, get-run,
 // set-run, key, or a request code such as 0x57) and "+N" (skip the first N
-// matching requests), e.g. "bad-data@write+3", "late:1500@erase".
+// matching requests), e.g. "bad-data@write+3", "late:1500@erase",
+// "drop-write+300" (drop-write applies to write requests only).
 // nullopt with `error` set on a malformed text.
 std::optional<std::vector<Fault>> parseFaults(std::string_view text, std::string& error);
 
@@ -132,6 +135,8 @@ class AdapterEmulator {
  private:
   Response serve(const Report& request);
   void applyFaults(const Report& request, Response& response);
+  // True when a DropWrite fault takes this WriteFlash request.
+  bool dropsWrite(const Report& request);
   void writeDeviceInfo();
   // The sound images a prepare job leaves: the new boot loader in the
   // engine block's sector, the boot update in the configuration block's.

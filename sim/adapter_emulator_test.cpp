@@ -163,6 +163,26 @@ TEST(AdapterEmulatorTest, KeysComeInWorkMode7Only) {
   EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 0x10, 0x11, 0, 0}));
 }
 
+TEST(AdapterEmulatorTest, ADroppedWriteIsAcknowledgedButNeverStored) {
+  std::string error;
+  AdapterEmulator e;
+  e.setFaults(*parseFaults("drop-write+1", error));
+  erase(e, {2});
+  const std::uint32_t a = device::kMacroBlockAddress;
+  std::vector<std::uint8_t> bytes(156);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  // Three chunks; the second one is answered with its own data but lost.
+  for (std::size_t off = 0; off < bytes.size(); off += 52) {
+    const std::vector<std::uint8_t> chunk(bytes.begin() + off, bytes.begin() + off + 52);
+    auto reply = e.handle(request(0x57, a + static_cast<std::uint32_t>(off), chunk));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(std::vector<std::uint8_t>(reply->begin() + 13, reply->end()), chunk) << off;
+  }
+  auto expected = bytes;
+  std::fill(expected.begin() + 52, expected.begin() + 104, std::uint8_t{0xFF});
+  EXPECT_EQ(e.readFlash(a, bytes.size()), expected);
+}
+
 TEST(FaultTextTest, ParsesEveryForm) {
   struct Case {
     const char* text;
@@ -185,6 +205,8 @@ TEST(FaultTextTest, ParsesEveryForm) {
       {"verify-fail", FaultKind::VerifyFail, 0, 0, 0, HeaderField::Command},
       {"stuck", FaultKind::Stuck, 0, 0, 0, HeaderField::Command},
       {"late:10@erase", FaultKind::Late, 0x55, 0, 10, HeaderField::Command},
+      {"drop-write+3", FaultKind::DropWrite, 0x57, 3, 0, HeaderField::Command},
+      {"drop-write@write", FaultKind::DropWrite, 0x57, 0, 0, HeaderField::Command},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -205,7 +227,8 @@ TEST(FaultTextTest, ParsesEveryForm) {
 
 TEST(FaultTextTest, RefusesMalformedTexts) {
   for (const char* bad : {"loud", "late", "late:x", "remove-after", "silence:3", "bad-header:data", "silence@nothing",
-                          "silence@0x100", "bad-data+x", "silence,,stuck", "short,"}) {
+                          "silence@0x100", "bad-data+x", "silence,,stuck", "short,", "drop-write@read",
+                          "drop-write:2"}) {
     std::string error;
     EXPECT_FALSE(parseFaults(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

@@ -1,12 +1,16 @@
 #include "toolkit/detail/host_widget.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -36,6 +40,7 @@ TPoint toPoint(const QPointF& p) { return TPoint{static_cast<int>(p.x()), static
 HostWidget::HostWidget(WindowImplBase* window, CPaintManagerUI* manager)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), window_(window), manager_(manager) {
   setMouseTracking(true);
+  setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   QPalette pal = palette();
@@ -193,6 +198,30 @@ bool HostWidget::event(QEvent* e) {
     return true;
   }
   return QWidget::event(e);
+}
+
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (mime == nullptr || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) paths.push_back(fromQString(url.toLocalFile()));
+  }
+  return paths;
+}
+
+}  // namespace
+
+void HostWidget::dragEnterEvent(QDragEnterEvent* e) {
+  if (window_ != nullptr && !localFiles(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void HostWidget::dropEvent(QDropEvent* e) {
+  const std::vector<std::string> paths = localFiles(e->mimeData());
+  if (window_ == nullptr || paths.empty()) return;
+  e->acceptProposedAction();
+  window_->dropFiles(paths);
 }
 
 bool HostWidget::focusNextPrevChild(bool next) {

@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -21,14 +24,53 @@ using detail::toQString;
 
 namespace {
 
+}  // namespace
+
+std::string fileFilterText(const FileFilter& filter) {
+  // A description that already names its patterns ("kxc(*.kxc)") is shown
+  // as it is; the dialog reads the patterns from its brackets.
+  if (filter.description.find('(') != std::string::npos) return filter.description;
+  std::string patterns;
+  for (const auto& p : filter.patterns) patterns += (patterns.empty() ? "" : " ") + p;
+  return filter.description + " (" + patterns + ")";
+}
+
+namespace {
+
 QString filterText(const std::vector<FileFilter>& filters) {
   QStringList parts;
-  for (const auto& f : filters) {
-    QStringList patterns;
-    for (const auto& p : f.patterns) patterns << toQString(p);
-    parts << QString("%1 (%2)").arg(toQString(f.description), patterns.join(' '));
-  }
+  for (const auto& f : filters) parts << toQString(fileFilterText(f));
   return parts.join(QStringLiteral(";;"));
+}
+
+// The program is dark; its file dialogs are too.
+void darken(QFileDialog& dialog) {
+  static QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+  if (fusion != nullptr) dialog.setStyle(fusion);
+  QPalette p;
+  const QColor window(0x1B, 0x1E, 0x24), base(0x12, 0x14, 0x18), text(0xE6, 0xE9, 0xEF), accent(0x2F, 0xA4, 0xFF);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, QColor(0x2A, 0x2E, 0x36));
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Highlight, accent);
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::ToolTipBase, window);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, QColor(0x9A, 0xA3, 0xB2));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6A, 0x70, 0x7C));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6A, 0x70, 0x7C));
+  dialog.setPalette(p);
+}
+
+std::optional<std::string> runFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  darken(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fromQString(dialog.selectedFiles().front());
 }
 
 QWidget* hostOf(WindowImplBase* owner) {
@@ -39,21 +81,21 @@ QWidget* hostOf(WindowImplBase* owner) {
 class DesktopDialogs : public DialogProvider {
  public:
   std::optional<std::string> openFile(WindowImplBase* owner, const FileDialogRequest& r) override {
-    QString path = QFileDialog::getOpenFileName(hostOf(owner), toQString(r.title), toQString(r.initialFolder),
-                                                filterText(r.filters));
-    if (path.isEmpty()) return std::nullopt;
-    return fromQString(path);
+    QFileDialog dialog(hostOf(owner), toQString(r.title), toQString(r.initialFolder), filterText(r.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
   }
   std::optional<std::string> saveFile(WindowImplBase* owner, const FileDialogRequest& r) override {
     QString start = toQString(r.initialFolder);
     if (!r.defaultName.empty()) start = start.isEmpty() ? toQString(r.defaultName)
                                                         : QDir(start).filePath(toQString(r.defaultName));
-    QFileDialog::Options options;
-    if (!r.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
-    QString path =
-        QFileDialog::getSaveFileName(hostOf(owner), toQString(r.title), start, filterText(r.filters), nullptr, options);
-    if (path.isEmpty()) return std::nullopt;
-    return fromQString(path);
+    QFileDialog dialog(hostOf(owner), toQString(r.title), start, filterText(r.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!r.defaultExtension.empty()) dialog.setDefaultSuffix(toQString(r.defaultExtension));
+    if (!r.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
   }
   bool openUrl(const std::string& url) override { return QDesktopServices::openUrl(QUrl(toQString(url))); }
 };

@@ -33,6 +33,10 @@ class DialogProvider {
   virtual bool openUrl(const std::string& url) = 0;
 };
 
+// How a filter reads in the dialog's type list: "Description (*.a *.b)",
+// or the description alone when it already names its patterns in brackets.
+std::string fileFilterText(const FileFilter& filter);
+
 // nullptr restores the desktop's own dialogs.
 void setDialogProvider(DialogProvider* provider);
 DialogProvider* dialogProvider();

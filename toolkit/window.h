@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/builder.h"
 #include "toolkit/manager.h"
@@ -105,6 +106,10 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   TRect getWindowRect() const;
   void moveWindow(TPoint topLeft);
   void resizeClient(TSize size);
+
+  // Local files dropped on the window, in the order dropped. Nothing by
+  // default.
+  virtual void dropFiles(const std::vector<std::string>& /*paths*/) {}
 
   // Internal: called by the posted-message dispatcher and the window widget.
   void processCloseRequest(int code);

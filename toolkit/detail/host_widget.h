@@ -34,6 +34,9 @@ class HostWidget : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool event(QEvent* e) override;
+  // Files dropped on the window go to WindowImplBase::dropFiles.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   // Tab and Shift+Tab, also from the edits' native widgets: the manager's
   // tab order, so painted buttons take their turn between the edits.
   bool focusNextPrevChild(bool next) override;

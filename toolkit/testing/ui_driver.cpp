@@ -1,4 +1,7 @@
 #include "toolkit/testing/ui_driver.h"
+#include <stdlib.h>
+#include <filesystem>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +42,29 @@ UiDriver::UiDriver() {
   setLayoutErrorPolicy(LayoutErrorPolicy::Throw);
   setModalHook(this);
   setDialogProvider(this);
+  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+    hadConfigHome_ = true;
+    previousConfigHome_ = previous;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvex-ui-config-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) != nullptr) {
+    configHome_ = pattern;
+    ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+  }
 }
 
 UiDriver::~UiDriver() {
   setModalHook(nullptr);
   setDialogProvider(nullptr);
+  if (!configHome_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome_, ignored);
+    if (hadConfigHome_) {
+      ::setenv("XDG_CONFIG_HOME", previousConfigHome_.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
 }
 
 bool UiDriver::useSkinFolder(const std::string& folder) { return registerSkinFolder(folder); }

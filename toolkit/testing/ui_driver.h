@@ -28,6 +28,8 @@
 
 namespace tk::testing {
 
+// Each driver gives the program a scratch settings folder of its own
+// ($XDG_CONFIG_HOME), so no test reads or writes the user's settings.
 class UiDriver : public ModalHook, public DialogProvider {
  public:
   UiDriver();
@@ -114,6 +116,9 @@ class UiDriver : public ModalHook, public DialogProvider {
   std::deque<std::optional<std::string>> saveAnswers_;
   std::vector<FileDialogRequest> fileRequests_;
   std::vector<std::string> openedUrls_;
+  std::string configHome_;
+  std::string previousConfigHome_;
+  bool hadConfigHome_ = false;
 };
 
 }  // namespace tk::testing

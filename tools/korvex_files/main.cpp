@@ -1,5 +1,5 @@
 // korvex-files: check, show and build the manager's configuration, macro,
-// curve and news files from the command line.
+// curve and news files from the command line; check and show backups.
 
 #include <cstring>
 #include <iostream>
@@ -23,7 +23,8 @@ int usage() {
                "       korvex-files show FILE\n"
                "       korvex-files pack JSON OUT\n"
                "       korvex-files --version\n"
-               "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news\n";
+               "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news,\n"
+               "  .kxb backup (verify and show only)\n";
   return 2;
 }
 
@@ -41,7 +42,7 @@ int verify(int argc, char** argv) {
     kj::ImageKind kind;
     std::vector<std::uint8_t> bytes;
     if (!kj::kindFromPath(path, kind)) {
-      verdict = "unknown file kind (expected .kxc, .kxm, .kxl or .kxn)";
+      verdict = "unknown file kind (expected .kxc, .kxm, .kxl, .kxn or .kxb)";
     } else if (IoResult r = korvex::files::readWholeFile(path, bytes, kMaxInput); !r.ok()) {
       verdict = readError(r);
     } else {
@@ -56,7 +57,7 @@ int verify(int argc, char** argv) {
 int show(const std::string& path) {
   kj::ImageKind kind;
   if (!kj::kindFromPath(path, kind)) {
-    std::cerr << path << ": unknown file kind (expected .kxc, .kxm, .kxl or .kxn)\n";
+    std::cerr << path << ": unknown file kind (expected .kxc, .kxm, .kxl, .kxn or .kxb)\n";
     return 1;
   }
   std::vector<std::uint8_t> bytes;

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "files/backup_file.h"
 #include "files/file_formats.h"
 #include "files/md5.h"
 #include "files/news_record.h"
+#include "model/catalogue/catalogue.h"
 #include "model/game_config.h"
+#include "model/library_check.h"
 #include "model/macro_record.h"
 #include "model/text_codec.h"
 
@@ -361,6 +364,7 @@ FileKind fileKindOf(ImageKind k) {
   switch (k) {
     case ImageKind::Macro: return FileKind::Macro;
     case ImageKind::Curve: return FileKind::Curve;
+    case ImageKind::Backup: return FileKind::Backup;
     default: return FileKind::Config;
   }
 }
@@ -371,6 +375,76 @@ void requireSize(ImageKind kind, std::span<const std::uint8_t> image) {
     throw JsonError("wrong size (" + std::to_string(image.size()) + " bytes, expected " + std::to_string(want) + ")");
 }
 
+
+const char* stateName(model::BlockState state) {
+  switch (state) {
+    case model::BlockState::Empty: return "empty";
+    case model::BlockState::Sound: return "sound";
+    case model::BlockState::Damaged: return "damaged";
+  }
+  return "?";
+}
+
+Json verdictJson(const model::BlockVerdict& v) {
+  Json o = Json::object();
+  o["state"] = stateName(v.state);
+  if (!v.reason.empty()) o["reason"] = v.reason;
+  return o;
+}
+
+// The records a block says it holds (never beyond its slots); none for an
+// empty block, whose count byte means nothing.
+int shownRecords(const model::BlockVerdict& v, std::uint8_t count, int slots) {
+  if (v.state == model::BlockState::Empty) return 0;
+  return count < slots ? count : slots;
+}
+
+Json macroBlockJson(std::span<const std::uint8_t> b, const model::BlockVerdict& v) {
+  Json o = verdictJson(v);
+  o["macroVersion"] = bytesJson(b.subspan(offsetof(model::MacroBlock, macroVersion), 3));
+  o["count"] = b[offsetof(model::MacroBlock, count)];
+  Json list = Json::array();
+  for (int i = 0; i < shownRecords(v, b[offsetof(model::MacroBlock, count)], model::kMaxMacros); ++i) {
+    auto rec = b.subspan(offsetof(model::MacroBlock, macros) + model::kMacroRecordSize * i, model::kMacroRecordSize);
+    Json m = recordJson(kMacroFields, rec);
+    // A view, not a round trip: the steps in use only.
+    Json steps = stepsJson(rec);
+    const std::size_t inUse = std::min<std::size_t>(rec[offsetof(MacroRecord, stepCount)], model::kMaxMacroSteps);
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(inUse), steps.end());
+    m["steps"] = std::move(steps);
+    list.push_back(std::move(m));
+  }
+  o["macros"] = std::move(list);
+  return o;
+}
+
+Json configBlockJson(std::span<const std::uint8_t> b, const model::BlockVerdict& v) {
+  Json o = verdictJson(v);
+  o["engineVersion"] = bytesJson(b.subspan(offsetof(model::ConfigBlock, engineVersion), 3));
+  o["currentConsole"] = b[offsetof(model::ConfigBlock, currentConsole)];
+  o["count"] = b[offsetof(model::ConfigBlock, count)];
+  o["globalKeyCount"] = b[offsetof(model::ConfigBlock, globalKeyCount)];
+  o["globalKeys"] = bytesJson(b.subspan(offsetof(model::ConfigBlock, globalKeys), model::kGlobalKeyListSize));
+  Json list = Json::array();
+  for (int i = 0; i < shownRecords(v, b[offsetof(model::ConfigBlock, count)], model::kMaxConfigs); ++i) {
+    const std::size_t at = offsetof(model::ConfigBlock, configs) + model::kGameConfigSize * i;
+    list.push_back(recordJson(kConfigFields, b.subspan(at, model::kGameConfigSize)));
+  }
+  o["configs"] = std::move(list);
+  return o;
+}
+
+Json engineBlockJson(std::span<const std::uint8_t> b, const model::BlockVerdict& v, int slots) {
+  Json o = verdictJson(v);
+  Json list = Json::array();
+  for (int i = 0; i < (v.state == model::BlockState::Empty ? 0 : slots); ++i) {
+    const std::size_t at = offsetof(model::EngineBlock, slots) + model::kEngineSlotSize * i;
+    list.push_back(Json{{"tableId", readLe(b, at, 2)}, {"tableLength", readLe(b, at + 2, 2)}});
+  }
+  o["slots"] = std::move(list);
+  return o;
+}
+
 }  // namespace
 
 bool kindFromName(const std::string& name, ImageKind& kind) {
@@ -378,6 +452,7 @@ bool kindFromName(const std::string& name, ImageKind& kind) {
   else if (name == "kxm") kind = ImageKind::Macro;
   else if (name == "kxl") kind = ImageKind::Curve;
   else if (name == "kxn") kind = ImageKind::News;
+  else if (name == "kxb") kind = ImageKind::Backup;
   else return false;
   return true;
 }
@@ -397,6 +472,7 @@ const char* kindName(ImageKind kind) {
     case ImageKind::Macro: return "kxm";
     case ImageKind::Curve: return "kxl";
     case ImageKind::News: return "kxn";
+    case ImageKind::Backup: return "kxb";
   }
   return "?";
 }
@@ -415,7 +491,8 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
   }
   FileKind fk = fileKindOf(kind);
   switch (checkFile(fk, image)) {
-    case FileCheck::Ok: return "ok";
+    case FileCheck::Ok:
+      return kind == ImageKind::Backup ? checkBackupFile(image, model::builtInCatalogue()).text() : "ok";
     case FileCheck::WrongSize:
       return "wrong size (" + std::to_string(image.size()) + " bytes, expected " + std::to_string(fileSize(fk)) + ")";
     case FileCheck::DigestMismatch: return "digest mismatch";
@@ -461,6 +538,22 @@ Json showImage(ImageKind kind, std::span<const std::uint8_t> image) {
       doc["hipChartY"] = bytesJson(image.subspan(kCurveHipOffset, model::kCurvePoints));
       doc["adsChartY"] = bytesJson(image.subspan(kCurveAdsOffset, model::kCurvePoints));
       break;
+    case ImageKind::Backup: {
+      requireSize(kind, image);
+      doc["managerVersion"] = versionJson(versionAt(image, kBackupManagerVersionOffset));
+      doc["formatVersion"] = versionJson(versionAt(image, kBackupFormatVersionOffset));
+      doc["digest"] = toHex(image.subspan(kBackupDigestOffset, 16));
+      doc["digestOk"] = digestMatches(image, kBackupDigestOffset);
+      const BackupBlocks blocks = backupBlocksOf(image);
+      const model::LibraryVerdict v =
+          model::checkLibraryBlocks(blocks.macros, blocks.configs, blocks.engine, model::builtInCatalogue());
+      doc["macroBlock"] = macroBlockJson(blocks.macros, v.macros);
+      doc["configBlock"] = configBlockJson(blocks.configs, v.configs);
+      // The slots the check looked at: those of a sound configuration block's records.
+      const int slots = v.configs.state == model::BlockState::Sound ? v.configs.records : 0;
+      doc["engineBlock"] = engineBlockJson(blocks.engine, v.engine, slots);
+      break;
+    }
     case ImageKind::News: {
       NewsDamage d;
       auto m = parseNews(image, &d);
@@ -492,6 +585,7 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind) {
     fail("kind", "expected one of \"kxc\", \"kxm\", \"kxl\", \"kxn\"");
   std::vector<std::uint8_t> out;
   switch (kind) {
+    case ImageKind::Backup: fail("kind", "backups are made from an adapter (korvexctl backup), not packed from JSON");
     case ImageKind::Config: {
       checkKeys(doc, "", {"kind", "managerVersion", "formatVersion", "config"}, {"digest", "digestOk"});
       out.assign(kConfigFileSize, 0);

@@ -14,9 +14,9 @@ namespace korvex::files::json {
 
 using Json = nlohmann::ordered_json;
 
-enum class ImageKind { Config, Macro, Curve, News };
+enum class ImageKind { Config, Macro, Curve, News, Backup };
 
-// Kind from the file name's extension (.kxc .kxm .kxl .kxn); false when unknown.
+// Kind from the file name's extension (.kxc .kxm .kxl .kxn .kxb); false when unknown.
 bool kindFromPath(const std::string& path, ImageKind& kind);
 // Kind from its name as "kind" carries it ("kxc", ...); false when unknown.
 bool kindFromName(const std::string& name, ImageKind& kind);
@@ -28,8 +28,8 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "ok", or why the file would be refused: size, digest, format version, and
-// for news the record's structure.
+// "ok", or why the file would be refused: size, digest, format version, for
+// news the record's structure, for a backup the check of its blocks.
 std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image);
 
 // The file's header and every field. Throws JsonError when the bytes cannot
@@ -38,7 +38,8 @@ Json showImage(ImageKind kind, std::span<const std::uint8_t> image);
 
 // A file from its JSON, with a freshly computed digest. The kind comes from
 // the JSON's "kind". Throws JsonError for an unknown or missing field, a
-// value of the wrong type or out of range.
+// value of the wrong type or out of range. Backups are not packed: their
+// JSON is a view of the records in use, not of every byte.
 std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind);
 
 // Indented JSON text with arrays of plain values kept on one line, so a key

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 
 #include "files/file_formats.h"
@@ -158,6 +159,42 @@ TEST(RecordJson, VerifyNamesTheReason) {
   news[40] ^= 1;
   EXPECT_EQ(verifyImage(ImageKind::News, news), "digest mismatch");
   EXPECT_EQ(verifyImage(ImageKind::News, std::vector<std::uint8_t>(3)), "record too short (3 bytes)");
+}
+
+TEST(RecordJson, BackupsAreVerifiedAndShownBlockByBlock) {
+  const auto backup = samples::sampleBackup();
+  ASSERT_EQ(kindOf(backup.fileName), ImageKind::Backup);
+  EXPECT_EQ(verifyImage(ImageKind::Backup, backup.bytes), "ok");
+  const Json doc = showImage(ImageKind::Backup, backup.bytes);
+  EXPECT_EQ(doc["formatVersion"], Json::parse("[1,0,0]"));
+  EXPECT_TRUE(doc["digestOk"].get<bool>());
+  const Json& configs = doc["configBlock"];
+  EXPECT_EQ(configs["state"], "sound");
+  EXPECT_EQ(configs["count"], 3);
+  ASSERT_EQ(configs["configs"].size(), 3u);
+  EXPECT_EQ(configs["configs"][2]["name"], "Battlefield 1");
+  EXPECT_EQ(configs["configs"][2]["console"], 1);
+  EXPECT_EQ(doc["macroBlock"]["macros"][1]["ownerName"], "Battlefield 1");
+  EXPECT_EQ(doc["engineBlock"]["slots"].size(), 3u);
+  ImageKind k;
+  EXPECT_THROW(packImage(doc, k), JsonError) << "backups are not packed";
+
+  // A damaged block is named, in verify and in show.
+  auto damaged = backup.bytes;
+  damaged[kBackupConfigOffset + offsetof(model::ConfigBlock, count)] = 17;
+  sealImage(damaged, kBackupDigestOffset);
+  EXPECT_EQ(verifyImage(ImageKind::Backup, damaged), "configuration block: it holds 17 configurations; at most 16 fit");
+  const Json shown = showImage(ImageKind::Backup, damaged);
+  EXPECT_EQ(shown["configBlock"]["state"], "damaged");
+  EXPECT_EQ(shown["configBlock"]["configs"].size(), 16u) << "never beyond the slots";
+  EXPECT_EQ(shown["engineBlock"]["slots"].size(), 0u);
+
+  auto flipped = backup.bytes;
+  flipped[kBackupEngineOffset] ^= 1;
+  EXPECT_EQ(verifyImage(ImageKind::Backup, flipped), "digest mismatch");
+  EXPECT_EQ(verifyImage(ImageKind::Backup, std::vector<std::uint8_t>(100)),
+            "wrong size (100 bytes, expected 98326)");
+  EXPECT_THROW(showImage(ImageKind::Backup, std::vector<std::uint8_t>(100)), JsonError);
 }
 
 TEST(RecordJson, KindFromPath) {

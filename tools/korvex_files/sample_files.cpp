@@ -3,9 +3,11 @@
 #include <cstring>
 #include <random>
 
+#include "files/backup_file.h"
 #include "files/file_formats.h"
 #include "files/md5.h"
 #include "files/news_record.h"
+#include "model/catalogue/catalogue.h"
 
 namespace korvex::files::samples {
 
@@ -91,6 +93,20 @@ std::vector<Sample> allSamples() {
   markNewsRead(oddBytes);
   out.push_back({"odd.kxn", oddBytes});
   return out;
+}
+
+Sample sampleBackup() {
+  const model::Catalogue& cat = model::builtInCatalogue();
+  model::MacroLibrary macros;
+  model::ConfigLibrary lib(macros, cat);
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 0), "Alienation");
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 14), "Destiny 2");
+  lib.setCurrentConsole(model::HostConsole::XboxOne);
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::XboxOne, 1), "Battlefield 1");
+  macros.newMacro(lib.config(0));
+  macros.newMacro(lib.config(2));
+  lib.setCurrentConsole(model::HostConsole::PS4);
+  return {"library.kxb", buildBackupFile(lib)};
 }
 
 }  // namespace korvex::files::samples

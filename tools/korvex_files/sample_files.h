@@ -16,4 +16,9 @@ struct Sample {
 
 std::vector<Sample> allSamples();
 
+// A backup (.kxb) of a small library: three configurations on two consoles
+// and two macros. Kept apart from allSamples, whose files also go through
+// JSON and back.
+Sample sampleBackup();
+
 }  // namespace korvex::files::samples

@@ -1,6 +1,7 @@
 // Writes the sample files into a folder; used by the command's own test and
 // to seed the fuzz corpora. With --split every kind goes into a subfolder
-// named after its extension, and a JSON view of each file into json/.
+// named after its extension, and a JSON view of each file into json/. With
+// --backup only the sample backup is written (library.kxb).
 
 #include <filesystem>
 #include <iostream>
@@ -26,12 +27,17 @@ bool put(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 
 int main(int argc, char** argv) {
   bool split = argc == 3 && std::string(argv[2]) == "--split";
-  if (argc != 2 && !split) {
-    std::cerr << "usage: korvex-files-samples FOLDER [--split]\n";
+  bool backup = argc == 3 && std::string(argv[2]) == "--backup";
+  if (argc != 2 && !split && !backup) {
+    std::cerr << "usage: korvex-files-samples FOLDER [--split|--backup]\n";
     return 2;
   }
   namespace kj = korvex::files::json;
   std::filesystem::path folder = argv[1];
+  if (backup) {
+    const auto sample = korvex::files::samples::sampleBackup();
+    return put(folder / sample.fileName, sample.bytes) ? 0 : 1;
+  }
   for (const auto& s : korvex::files::samples::allSamples()) {
     if (!split) {
       if (!put(folder / s.fileName, s.bytes)) return 1;

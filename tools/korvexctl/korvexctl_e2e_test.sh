@@ -1,8 +1,8 @@
 #!/bin/bash
 # korvexctl against a korvex-sim virtual adapter, in a runtime folder of its
-# own. Usage: korvexctl_e2e_test.sh KORVEX_SIM KORVEXCTL CASE
+# own. Usage: korvexctl_e2e_test.sh KORVEX_SIM KORVEXCTL CASE [KORVEX_FILES KORVEX_FILES_SAMPLES]
 set -u
-sim=$1 ctl=$2 case=$3
+sim=$1 ctl=$2 case=$3 files=${4:-} samples=${5:-}
 export XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'kill $simpid 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 simpid=
@@ -101,6 +101,62 @@ case $case in
     ctl upgrade </dev/null
     [ $rc -eq 1 ] || fail "unconfirmed exit $rc"
     grep -q 'erase' "$XDG_RUNTIME_DIR/sim.log" && fail "erased without confirmation"
+    stop_sim
+    ;;
+  backup)
+    dir=$XDG_RUNTIME_DIR
+    "$samples" "$dir" --backup || fail "no sample backup"
+    # A new adapter's sectors hold no library: nothing is backed up.
+    start_sim --flash "$dir/first.bin"
+    ctl backup "$dir/none.kxb"
+    [ $rc -eq 1 ] || fail "backup of a new adapter exit $rc"
+    [[ $out == *"Reading Korvex  100%"* ]] || fail "no read progress: $out"
+    [[ $out == *"what the adapter holds could not be read: "* ]] || fail "no reason: $out"
+    [ -e "$dir/none.kxb" ] && fail "a backup that cannot be restored was written"
+    # Restore, then back up again: the same file, byte for byte.
+    ctl restore "$dir/library.kxb"
+    [ $rc -eq 0 ] || fail "restore exit $rc"
+    [[ $out == *"Restoring Korvex  100%"* ]] || fail "no write progress: $out"
+    [[ $out == *"Restored 3 configuration(s) and 2 macro(s)"* ]] || fail "restore said: $out"
+    ctl backup "$dir/again.kxb"
+    [ $rc -eq 0 ] || fail "backup exit $rc"
+    [[ $out == *"Backed up 3 configuration(s) and 2 macro(s)"* ]] || fail "backup said: $out"
+    cmp -s "$dir/library.kxb" "$dir/again.kxb" || fail "the backup differs from what was restored"
+    "$files" verify "$dir/again.kxb" | grep -q ': ok$' || fail "korvex-files does not take the backup"
+    stop_sim
+    # Into an erased adapter: the same flash as the first one.
+    cp "$dir/first.bin" "$dir/second.bin"
+    head -c $((0x18000)) /dev/zero | tr '\0' '\377' |
+      dd of="$dir/second.bin" bs=4096 seek=8 conv=notrunc status=none
+    start_sim --flash "$dir/second.bin"
+    ctl restore "$dir/again.kxb"
+    [ $rc -eq 0 ] || fail "restore into an erased adapter exit $rc"
+    stop_sim
+    cmp -s "$dir/first.bin" "$dir/second.bin" || fail "the restored adapter's flash differs"
+    # A chunk the adapter drops is found by the read-back.
+    start_sim --flash "$dir/second.bin" --fault drop-write+700
+    ctl restore "$dir/library.kxb"
+    [ $rc -eq 1 ] || fail "restore with a dropped chunk exit $rc"
+    [[ $out == *"USB error: Verify Flash: the adapter does not hold what was written at 0x080"* ]] || fail "$out"
+    stop_sim
+    # A damaged backup never reaches the adapter; nor does one in its own upgrade.
+    cp "$dir/library.kxb" "$dir/damaged.kxb"
+    printf '\x07' | dd of="$dir/damaged.kxb" bs=1 seek=40000 conv=notrunc status=none
+    start_sim --boot 2.0.0
+    ctl restore "$dir/damaged.kxb"
+    [ $rc -eq 1 ] || fail "damaged restore exit $rc"
+    [[ $out == *"damaged.kxb is refused: digest mismatch; nothing was written"* ]] || fail "$out"
+    ctl restore "$dir/library.kxb"
+    [ $rc -eq 1 ] || fail "restore during an upgrade exit $rc"
+    [[ $out == *"in its own upgrade"* ]] || fail "$out"
+    grep -qE 'erase|writing|wrote' "$XDG_RUNTIME_DIR/sim.log" && fail "the adapter was written"
+    stop_sim
+    # An upgrade prepared but not yet re-plugged keeps its images.
+    start_sim --flash "$dir/prepared.bin"
+    timeout 3 "$ctl" upgrade --yes >/dev/null 2>&1
+    ctl restore "$dir/library.kxb"
+    [ $rc -eq 1 ] || fail "restore over a prepared upgrade exit $rc"
+    [[ $out == *"holds a prepared boot loader upgrade"* ]] || fail "$out"
     stop_sim
     ;;
   *) echo "unknown case $case"; exit 2 ;;

@@ -18,6 +18,7 @@
 #include "platform/virtual/virtual_folder.h"
 #include "tools/korvexctl/boot_images.h"
 #include "tools/korvexctl/ctl_session.h"
+#include "tools/korvexctl/library_commands.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "  list               the adapters present, real and virtual\n"
     "  info               device information and verdict of the first adapter\n"
     "  upgrade [--yes]    upgrade the first adapter's boot loader (formats its data)\n"
+    "  backup FILE        keep the first adapter's configurations and macros in FILE (.kxb)\n"
+    "  restore FILE       write a backup into the first adapter and read it back\n"
     "  --help             this text\n"
     "  --version          the program's version\n";
 
@@ -284,6 +287,20 @@ int upgrade(bool yes) {
   return reportVerdict(*session, *verdict);
 }
 
+// backup and restore: a restore's file is checked before the adapter is
+// looked for, so a damaged backup never gets near it.
+int libraryCommand(const std::string& command, const std::string& path) {
+  std::vector<std::uint8_t> backup;
+  if (command == "restore" && !ctl::readBackup(path, backup)) return 1;
+  auto session = openSession();
+  if (!session) return 1;
+  const auto verdict = readFirstAdapter(*session);
+  if (!verdict) return 1;
+  const ctl::Judged judged{verdict->usbError, verdict->verdict};
+  return command == "backup" ? ctl::backupLibrary(*session, judged, path)
+                             : ctl::restoreLibrary(*session, judged, backup);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +323,7 @@ int main(int argc, char** argv) {
   if (command == "upgrade" && (args.size() == 1 || (args.size() == 2 && args[1] == "--yes"))) {
     return upgrade(args.size() == 2);
   }
+  if ((command == "backup" || command == "restore") && args.size() == 2) return libraryCommand(command, args[1]);
   std::fprintf(stderr, "korvexctl: unknown command or option: %s\n%s", command.c_str(), kUsage);
   return 2;
 }

@@ -153,7 +153,8 @@ TEST_F(CurveDlgTest, ExportThenImportRestoresTheEditedCurvesExactly) {
   const tk::FileDialogRequest& request = ui.fileRequests().back();
   EXPECT_EQ(request.title, "Export Curve");
   EXPECT_EQ(request.defaultName, "Call of Duty  Ghosts") << "the colon becomes a blank";
-  ASSERT_EQ(request.filters.size(), 1u);
+  ASSERT_EQ(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters[1].description, "All files");
   EXPECT_EQ(request.filters[0].description, "kxl(*.kxl)");
   EXPECT_EQ(request.defaultExtension, "kxl");
   EXPECT_TRUE(request.confirmOverwrite);

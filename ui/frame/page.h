@@ -88,6 +88,9 @@ class Page {
   // The page's edits written back into the library before another page
   // takes over (the configuration editor's commitEditor).
   virtual void commit() {}
+  // A file dropped on the main window while this page is shown: true when
+  // the page took it (imported it as its Import would).
+  virtual bool dropFile(const std::string& /*path*/) { return false; }
   // A window message of the main window that the frame does not route
   // itself (posted by the page's own tasks, for example).
   virtual void onMessage(std::uint32_t /*msg*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {}

@@ -90,3 +90,13 @@ void PageHost::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
 }
 
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+
+void PageHost::dropFiles(const std::vector<std::string>& paths) {
+  Page* shown = page(currentPage());
+  if (shown == nullptr || !shown->isBound()) return;
+  for (const std::string& path : paths) shown->dropFile(path);
+}
+
+}  // namespace korvex::ui

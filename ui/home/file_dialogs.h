@@ -16,8 +16,9 @@
 namespace korvex::ui {
 
 // The dialog request of a file kind: the filter "kxc(*.kxc)" / "*.kxc" (and
-// so on), the default extension (the first three characters of the filter
-// text), the initial folder below, and the proposed name.
+// so on) and "All files", the default extension (the first three characters
+// of the filter text), the folder last used for that kind (else the folder
+// below), and the proposed name.
 tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName = {});
 
 // The folder the dialogs open in: the program's folder when the user may
@@ -25,6 +26,12 @@ tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string titl
 // home folder, since an installed program's folder (/usr/bin) takes no
 // files from a user and every export there would fail.
 std::string exchangeInitialFolder(const std::string& programFolder, const char* home);
+
+// The folder a file of `kind` was last opened from or saved to, remembered
+// per user in "$XDG_CONFIG_HOME/korvex/folders"; empty when none is known
+// or it has gone.
+std::string lastExchangeFolder(files::FileKind kind);
+void rememberExchangeFolder(files::FileKind kind, const std::string& chosenPath);
 
 // The chosen path, or nothing when the user cancelled. The open dialog
 // offers existing files only; the save dialog asks before replacing one.
@@ -38,9 +45,15 @@ std::optional<std::string> askSaveExchangeFile(tk::WindowImplBase& owner, files:
 // all owned by `owner`. The result is Accepted when a record was added (or,
 // for a curve, the points are ready); every other kind means nothing changed
 // and whatever was to be said has been shown.
-files::ImportOutcome runConfigImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib);
-files::ImportOutcome runMacroImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib, int currentIndex);
-files::ImportOutcome runCurveImport(tk::WindowImplBase& owner);
+// With `path` (a file dropped on the window) the open dialog is skipped.
+files::ImportOutcome runConfigImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib,
+                                     const std::optional<std::string>& path = std::nullopt);
+files::ImportOutcome runMacroImport(tk::WindowImplBase& owner, model::ConfigLibrary& lib, int currentIndex,
+                                    const std::optional<std::string>& path = std::nullopt);
+files::ImportOutcome runCurveImport(tk::WindowImplBase& owner, const std::optional<std::string>& path = std::nullopt);
+
+// True when `path` names a file of `kind` by its extension (any case).
+bool hasExchangeExtension(const std::string& path, files::FileKind kind);
 
 // Runs an export of a planned file: the save dialog with the proposed name,
 // the write, and the message for the result (none for a cancel, none for

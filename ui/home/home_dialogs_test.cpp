@@ -400,13 +400,33 @@ TEST(ExchangeFileRequest, EachKindHasItsFilterAndExtension) {
                        Case{files::FileKind::Curve, "kxl(*.kxl)", "*.kxl", "kxl"}}) {
     SCOPED_TRACE(c.filter);
     const tk::FileDialogRequest r = exchangeFileRequest(c.kind, "Title", "Name");
-    ASSERT_EQ(r.filters.size(), 1u);
+    ASSERT_EQ(r.filters.size(), 2u);
     EXPECT_EQ(r.filters[0].description, c.filter);
+    // The type list reads the filter once, then "All files (*)".
+    EXPECT_EQ(tk::fileFilterText(r.filters[0]), c.filter);
+    EXPECT_EQ(tk::fileFilterText(r.filters[1]), "All files (*)");
     EXPECT_EQ(r.filters[0].patterns, std::vector<std::string>{c.pattern});
     EXPECT_EQ(r.defaultExtension, c.extension);
     EXPECT_EQ(r.defaultName, "Name");
     EXPECT_EQ(r.initialFolder, files::executableFolder());
   }
+}
+
+TEST(ExchangeFileRequest, EachKindOpensInTheFolderLastUsedForIt) {
+  tk::testing::UiDriver ui;  // a scratch settings folder of its own
+  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_folders_" + std::to_string(::getpid()));
+  fs::create_directories(work / "configs");
+  fs::create_directories(work / "macros");
+  rememberExchangeFolder(files::FileKind::Config, (work / "configs" / "a.kxc").string());
+  rememberExchangeFolder(files::FileKind::Macro, (work / "macros" / "b.kxm").string());
+  rememberExchangeFolder(files::FileKind::Config, (work / "configs" / "c.kxc").string());
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Config, "T").initialFolder, (work / "configs").string());
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Macro, "T").initialFolder, (work / "macros").string());
+  // Nothing remembered, or a folder that has gone: the first-use rule.
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Curve, "T").initialFolder, files::executableFolder());
+  fs::remove_all(work / "macros");
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Macro, "T").initialFolder, files::executableFolder());
+  fs::remove_all(work);
 }
 
 TEST(ExchangeFileRequest, DialogsOpenInTheProgramsFolderOnlyWhenItTakesFiles) {

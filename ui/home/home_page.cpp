@@ -295,11 +295,17 @@ void HomePage::onCopy() {
   }
 }
 
-void HomePage::onImport() {
+bool HomePage::dropFile(const std::string& path) {
+  if (!hasExchangeExtension(path, files::FileKind::Config)) return false;
+  onImport(path);
+  return true;
+}
+
+void HomePage::onImport(const std::optional<std::string>& path) {
   if (frame_ == nullptr) return;
   model::ConfigLibrary& lib = library();
   if (!model::isValidConsole(lib.block().currentConsole)) return;
-  const files::ImportOutcome out = runConfigImport(frame_->window(), lib);
+  const files::ImportOutcome out = runConfigImport(frame_->window(), lib, path);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);

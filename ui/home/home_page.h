@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,7 +77,7 @@ class HomePage : public Page {
   void onNew();
   void onDelete();
   void onCopy();
-  void onImport();
+  void onImport(const std::optional<std::string>& path = std::nullopt);
   void onExport();
   void onEdit();
   void onStartUp();
@@ -90,6 +91,8 @@ class HomePage : public Page {
   // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
   // Export, F1 Help.
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // A dropped .kxc file is imported as Import would.
+  bool dropFile(const std::string& path) override;
 
  private:
   // Copy, Delete, Edit, Start-up and Export need a selected item.

@@ -446,7 +446,8 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
   EXPECT_EQ(req.title, "Export Configuration");
   EXPECT_EQ(req.defaultName, "Call of Duty  Ghosts(PS4)");
   EXPECT_EQ(req.defaultExtension, "kxc");
-  ASSERT_EQ(req.filters.size(), 1u);
+  ASSERT_EQ(req.filters.size(), 2u);
+  EXPECT_EQ(req.filters[1].description, "All files");
   EXPECT_EQ(req.filters[0].description, "kxc(*.kxc)");
   EXPECT_EQ(req.filters[0].patterns, std::vector<std::string>{"*.kxc"});
   EXPECT_EQ(req.initialFolder, files::executableFolder());
@@ -731,6 +732,31 @@ TEST_F(HomeKeys, TabWalksThePageInReadingOrderWithAVisibleRing) {
   const tk::TRect pos = wnd->findControl("btnNew")->getPos();
   EXPECT_EQ(image.pixel(pos.left + 10, pos.bottom + 1) & 0xFFFFFF, 0x2FA4FFu);
   EXPECT_EQ(image.pixel(pos.left + 10, pos.top - 2) & 0xFFFFFF, 0x2FA4FFu);
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAreLeft) {
+  addRecord(HostConsole::PS4, "Dropped");
+  const auto plan = files::planConfigExport(lib(), "Dropped");
+  ASSERT_TRUE(plan);
+  const std::string path = (work / "dropped.KXC").string();
+  ASSERT_TRUE(files::writeExport(*plan, path).ok());
+  lib().deleteConfig("Dropped");
+  refresh();
+  data->clearDirty();
+  // Not a configuration file: nothing happens.
+  wnd->dropFiles({(work / "notes.txt").string()});
+  EXPECT_EQ(lib().count(), 0);
+  wnd->dropFiles({path});
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).nameText(), "Dropped");
+  EXPECT_EQ(list()->getCurSel(), 0);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class TestMainWnd : public tk::WindowImplBase, public MainFrame {
   std::intptr_t handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
+  void dropFiles(const std::vector<std::string>& paths) override { host_.dropFiles(paths); }
 
   // MainFrame.
   void selectPage(int index) override { host_.selectPage(index); }
