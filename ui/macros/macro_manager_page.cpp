@@ -22,6 +22,11 @@ namespace {
 
 constexpr char kWarning[] = "Warning";
 
+// A configuration as its macros name it: console and name.
+std::string ownerKey(const model::GameConfig& cfg) {
+  return std::to_string(cfg.consoleValue()) + ":" + std::string(cfg.nameText());
+}
+
 }  // namespace
 
 MacroManagerPage::~MacroManagerPage() = default;
@@ -87,14 +92,32 @@ void MacroManagerPage::showMacros() {
                                : std::string());
   }
   if (list_ == nullptr) return;
+  // The macro just edited stays chosen, or else the one chosen before, so
+  // the player finds the list as it was.
+  const model::MacroRecord* keep = editor_.currentMacro();
+  std::string keepName;
+  if (keep != nullptr && cfg != nullptr && keep->macroConsole == cfg->consoleValue() &&
+      keep->ownerNameText() == cfg->nameText()) {
+    keepName = std::string(keep->macroNameText());
+  } else if (cfg != nullptr && shownOwner_ == ownerKey(*cfg)) {
+    selectedName(keepName);
+  }
+  shownOwner_ = cfg != nullptr ? ownerKey(*cfg) : std::string();
   list_->removeAll();
+  int reselect = -1;
   if (cfg != nullptr) {
     const model::MacroLibrary& lib = state().library.macros();
     const std::string_view ownerName = cfg->nameText();
     for (int i = 0; i < lib.count(); ++i) {
       const model::MacroRecord& m = lib.macro(i);
-      if (m.macroConsole == cfg->consoleValue() && m.ownerNameText() == ownerName) addItemFor(m);
+      if (m.macroConsole != cfg->consoleValue() || m.ownerNameText() != ownerName) continue;
+      if (!keepName.empty() && m.macroNameText() == keepName) reselect = list_->getCount();
+      addItemFor(m);
     }
+  }
+  if (reselect >= 0) {
+    list_->selectItem(reselect);
+    list_->scrollIntoView(list_->getItemAt(reselect));
   }
   showCount();
 }

@@ -79,6 +79,8 @@ class MacroManagerPage : public Page {
   tk::CLabelUI* ownerConsole_ = nullptr;
   tk::CLabelUI* count_ = nullptr;
   tk::CControlUI* emptyHint_ = nullptr;
+  // The configuration whose macros the list shows ("console:name").
+  std::string shownOwner_;
 };
 
 }  // namespace korvex::ui

@@ -358,6 +358,7 @@ TEST_F(MacroPages, EditAndADoubleClickOpenTheMacroAndBtnMacroLeadsBack) {
 
   ui.click(*wnd, "btnMacro");
   EXPECT_EQ(wnd->currentPage(), page_index::kMacroManager);
+  EXPECT_EQ(list()->getCurSel(), 1) << "the macro just edited stays chosen";
   ui.doubleClick(list()->getItemAt(0));
   ASSERT_EQ(wnd->currentPage(), page_index::kMacroEditor);
   EXPECT_EQ(controlText(*wnd, "editMacroName"), "First");
