@@ -14,6 +14,7 @@
 #include "files/file_io.h"
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/progress_dlg.h"
 
 namespace korvex::app {
@@ -26,19 +27,38 @@ CMainWnd::CMainWnd(MainWndServices services, std::unique_ptr<ui::ManagerState> s
       state_(state ? std::move(state) : std::make_unique<ui::ManagerState>(files::executableFolder())),
       link_(services_.link),
       timers_(*this),
-      worker_(link_, sink_, services_.sleeper),
+      worker_(std::make_unique<device::UsbWorker>(link_, sink_, services_.sleeper)),
       discovery_(link_, services_.watcher, timers_, sink_,
                  platform::DiscoveryHooks{
-                     [this](device::WindowId owner) { worker_.postTask(device::UsbTask::ReadDeviceInfo, owner); },
+                     [this](device::WindowId owner) { worker_->postTask(device::UsbTask::ReadDeviceInfo, owner); },
                      [this] { return std::exchange(resultHoldMs_, 0); }}),
       pages_(*this) {
   pages_.router().on(ui::Handler::FrameUpgradeAnswer, [this](tk::TNotifyUI& msg) { onUpgradeAnswer(msg); });
 }
 
+void CMainWnd::restartWorker() {
+  // The old worker goes first: its end clears the link's message sink,
+  // which the new one then sets again.
+  worker_->stop();
+  worker_->join();
+  worker_.reset();
+  worker_ = std::make_unique<device::UsbWorker>(link_, sink_, services_.sleeper);
+  worker_->startWorker(getId());
+}
+
+bool CMainWnd::mayClose() {
+  if (!state_->isDirty()) return true;
+  switch (ui::askSaveBeforeClosing(this)) {
+    case tk::IDYES: return ui::saveLibrary(*this);
+    case tk::IDNO: return true;
+    default: return false;
+  }
+}
+
 CMainWnd::~CMainWnd() {
   deviceWatch_.reset();
-  worker_.stop();
-  worker_.join();
+  worker_->stop();
+  worker_->join();
 }
 
 void CMainWnd::addPage(std::unique_ptr<Page> page) { pages_.addPage(std::move(page)); }
@@ -55,7 +75,7 @@ void CMainWnd::initWindow() {
   const int fd = services_.watcher.fd();
   if (fd >= 0) deviceWatch_ = std::make_unique<tk::FdWatch>(fd, [this] { discovery_.processWatcher(); });
 
-  worker_.startWorker(getId());
+  worker_->startWorker(getId());
   discovery_.enumerateAdapters();
 }
 
@@ -68,6 +88,12 @@ std::string CMainWnd::resultText() const { return textResult_ != nullptr ? textR
 std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
   using device::UsbResult;
   if (uMsg == device::code(UsbResult::AdapterRemoved)) {
+    // What the editor holds in its edits goes into the library first, so
+    // nothing typed is lost with the page.
+    const int page = currentPage();
+    if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
+      commitPage(page_index::kConfigEditor);
+    }
     selectPage(page_index::kNoAdapter);
   } else if (uMsg == device::code(UsbResult::UsbError)) {
     showUsbError();
@@ -90,6 +116,9 @@ void CMainWnd::showUsbError() {
 void CMainWnd::postUsbError() { tk::postMessage(getId(), device::code(device::UsbResult::UsbError), 0, 0); }
 
 void CMainWnd::notify(tk::TNotifyUI& msg) {
+  // "closebtn" closes through the toolkit's default handling, unless the
+  // user keeps the window for changes not yet saved.
+  if (msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "closebtn" && !mayClose()) return;
   const bool handled = pages_.router().dispatch(msg);
   // Without a Home page of its own the frame still leads "btnHome" there.
   if (!handled && msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "btnHome") {
@@ -126,12 +155,17 @@ std::intptr_t CMainWnd::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam
     handled = true;
     return 1;
   }
-  if (uMsg == tk::WM_SYSCOMMAND && wParam == tk::SC_CLOSE) return 1;
+  if (uMsg == tk::WM_SYSCOMMAND && wParam == tk::SC_CLOSE) {
+    // The system's close (Alt+F4, the window manager, a session ending)
+    // asks like "closebtn"; claimed, it is refused.
+    if (!mayClose()) handled = true;
+    return 1;
+  }
   return 0;
 }
 
 ui::ProgressResult CMainWnd::runJobWithProgress(int mode) {
-  return ui::runTaskWithProgress(*this, worker_, link_, mode, device::UsbTask::WriteJob);
+  return ui::runTaskWithProgress(*this, *worker_, link_, mode, device::UsbTask::WriteJob);
 }
 
 int CMainWnd::prepareUpgrade() {
@@ -159,6 +193,8 @@ void CMainWnd::onDeviceResult(std::uintptr_t verdict, std::intptr_t detail) {
     case device::code(DeviceResult::Unsupported):
       setResultText(device::kTextUnsupported);
       selectPage(page_index::kResult);
+      // An adapter that runs normally: the pages may read what it holds.
+      tk::postMessage(getId(), ui::kMsgAdapterReady, 0, 0);
       break;
     case device::code(DeviceResult::NeedsUpgrade):
       selectPage(page_index::kUpgradeWarning);
@@ -171,6 +207,8 @@ void CMainWnd::onDeviceResult(std::uintptr_t verdict, std::intptr_t detail) {
       setResultText(device::upgradeOutcomeText(detail));
       selectPage(page_index::kResult);
       resultHoldMs_ = device::kUpgradeResultHoldMs;
+      // The adapter is judged again only when it next arrives.
+      restartWorker();
       break;
     case device::code(DeviceResult::Damaged):
       setResultText(device::kTextDamaged);
@@ -191,7 +229,7 @@ void CMainWnd::runSecondPhase() {
   // instead there is no outcome to show, so the USB error box says what
   // went wrong rather than leaving the user before an empty page.
   const ui::ProgressResult result =
-      ui::runTaskWithProgress(*this, worker_, link_, ui::progress_mode::kUpgrade, device::UsbTask::RunUpgrade);
+      ui::runTaskWithProgress(*this, *worker_, link_, ui::progress_mode::kUpgrade, device::UsbTask::RunUpgrade);
   if (result == ui::ProgressResult::Failed) postUsbError();
 }
 

@@ -75,7 +75,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   void setBackground(const std::string& image) override { pages_.setBackground(image); }
   tk::WindowImplBase& window() override { return *this; }
   device::DeviceLink& link() override { return link_; }
-  device::UsbWorker& worker() override { return worker_; }
+  device::UsbWorker& worker() override { return *worker_; }
   ui::ManagerState& state() override { return *state_; }
   ui::ProgressResult runJobWithProgress(int mode) override;
   void postUsbError() override;
@@ -107,6 +107,12 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   };
 
   void runSecondPhase();
+  // The worker ends with the adapter's own upgrade; a fresh one serves the
+  // tasks that follow (Save, Reload, key capture) without a restart.
+  void restartWorker();
+  // Closing with changes not yet saved asks first: true when the window
+  // may close (saved, or the user chose not to).
+  bool mayClose();
   void showUsbError();
   void onUpgradeAnswer(tk::TNotifyUI& msg);
 
@@ -119,7 +125,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   device::DeviceLink& link_;
   tk::PostingMessageSink sink_;
   WindowTimers timers_;
-  device::UsbWorker worker_;
+  std::unique_ptr<device::UsbWorker> worker_;
   platform::AdapterDiscovery discovery_;
   std::unique_ptr<tk::FdWatch> deviceWatch_;
   ui::PageHost pages_;

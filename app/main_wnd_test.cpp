@@ -486,3 +486,130 @@ TEST_F(MainWndTest, PagesAreBuiltWhenFirstShownAndGetTheirRowsOfTheTable) {
 
 }  // namespace
 }  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+// Stands in for the configuration editor: counts its commits.
+class EditorStandIn : public Page {
+ public:
+  int pageIndex() const override { return page_index::kConfigEditor; }
+  std::string layoutFile() const override { return {}; }
+  void addHandlers(ui::NotifyRouter&) override {}
+  void bind() override {}
+  void commit() override { ++commits; }
+  int commits = 0;
+};
+
+TEST_F(MainWndTest, UnpluggingWhileTheEditorIsShownCommitsItFirst) {
+  emulator = std::make_shared<sim::AdapterEmulator>();
+  link = std::make_unique<device::DeviceLink>(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+  wnd = std::make_unique<CMainWnd>(MainWndServices{*link, watcher, &noSleep, [this](int code) { exitCodes.push_back(code); }});
+  auto owned = std::make_unique<EditorStandIn>();
+  EditorStandIn& editor = *owned;
+  wnd->addPage(std::move(owned));
+  ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
+  wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
+  EXPECT_EQ(editor.commits, 0) << "no editor shown, nothing to commit";
+  wnd->selectPage(page_index::kConfigEditor);
+  wnd->sendMessage(device::code(UsbResult::AdapterRemoved));
+  EXPECT_EQ(editor.commits, 1);
+  EXPECT_EQ(wnd->currentPage(), page_index::kNoAdapter);
+}
+
+}  // namespace
+}  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+TEST_F(MainWndTest, AfterTheAdaptersOwnUpgradeASaveWorksWithoutARestart) {
+  start();
+  plugIn();
+  ASSERT_TRUE(waitPage(1));
+  expectProgress();
+  ui.click(*wnd, "btnYes");
+  pullOut();
+  emulator->replug();
+  expectProgress();
+  plugIn();
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->resultText() == device::kTextUpgradeSucceeded; }, 5000));
+  // A fresh worker serves the next flash task at once.
+  std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0), configs(device::kConfigBlockSize, 0),
+      engine(device::kEngineBlockSize, 0);
+  std::string error;
+  ASSERT_TRUE(device::buildSaveJob(link->job(), model::kDirtyConfigBlock, macros, configs, engine, error)) << error;
+  expectProgress();
+  EXPECT_EQ(wnd->runJobWithProgress(ui::progress_mode::kSave), ui::ProgressResult::Done) << link->lastError();
+}
+
+// Closing with unsaved changes asks "Save changes to Korvex before closing?".
+class CloseQuestion : public MainWndTest {
+ protected:
+  void SetUp() override {
+    MainWndTest::SetUp();
+    start();
+    wnd->state().library.newConfig(*wnd->state().catalogue.catalogueRecord(model::HostConsole::PS4, 0), "One");
+    wnd->state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  }
+  // Answers the question with the button of that name and records its texts.
+  void answer(const char* button) {
+    ui.expectDialog("MessageBoxDlg", [this, button](tk::WindowImplBase& w) {
+      Box box;
+      box.title = w.findControl<tk::CLabelUI>("TitleLabel")->getText();
+      box.text = w.findControl<tk::CTextUI>("ContentText")->getText();
+      tk::CControlUI* row = w.findControl("MB_YESNOCANCEL");
+      save = row->findSubControl("YesBtn")->getText();
+      dontSave = row->findSubControl("NoBtn")->getText();
+      boxes.push_back(box);
+      ui.click(row->findSubControl(button));
+    });
+  }
+  std::string save, dontSave;
+};
+
+TEST_F(CloseQuestion, CancelKeepsTheWindowAndDontSaveCloses) {
+  answer("CancelBtn");
+  ui.click(*wnd, "closebtn");
+  ui.processEvents();
+  EXPECT_FALSE(wnd->isClosed());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Save changes to Korvex before closing?");
+  EXPECT_EQ(save, "Save");
+  EXPECT_EQ(dontSave, "Don't Save");
+  // The system's close asks the same.
+  answer("CancelBtn");
+  wnd->systemClose();
+  EXPECT_FALSE(wnd->isClosed());
+  answer("NoBtn");
+  wnd->systemClose();
+  EXPECT_TRUE(wnd->isClosed());
+  EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
+}
+
+TEST_F(CloseQuestion, SaveClosesOnlyAfterTheSaveSucceeded) {
+  // No adapter to write to: the save fails, the window stays, with the changes.
+  answer("YesBtn");
+  expectProgress();
+  expectBox();  // the USB error of the failed save
+  ui.click(*wnd, "closebtn");
+  ASSERT_TRUE(ui.waitFor([&] { return ui.unansweredDialogs() == 0; }));
+  ui.processEvents();
+  EXPECT_FALSE(wnd->isClosed());
+  EXPECT_TRUE(wnd->state().isDirty());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "USB Error");
+  // With the adapter there: saved, then closed.
+  link->setDevicePath("emulated");
+  answer("YesBtn");
+  expectProgress();
+  expectBox();  // "Save successfully!"
+  ui.click(*wnd, "closebtn");
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->isClosed(); }));
+  EXPECT_EQ(boxes.back().text, "\nSave successfully!");
+  EXPECT_FALSE(wnd->state().isDirty());
+  EXPECT_GT(emulator->requestCount(device::command::kWriteFlash), 0u);
+}
+
+}  // namespace
+}  // namespace korvex::app

@@ -3,6 +3,7 @@
 // single 65-byte reports with a time-out per transfer.
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,13 +20,22 @@ inline constexpr std::int32_t kSuccess = 0;
 inline constexpr std::int32_t kShortTransfer = -3;
 inline constexpr std::int32_t kBadReportId = -4;
 inline constexpr std::int32_t kTimeout = 258;
+// open: another program (or another open in this one) holds the adapter.
+// Only one task at a time may talk to an adapter: two programs erasing and
+// writing in turn would destroy what each of them writes.
+inline constexpr std::int32_t kInUse = EBUSY;
 }  // namespace transport_code
+
+// The sentence the open failure of a task carries for kInUse.
+inline constexpr char kAdapterInUseText[] = "Another program is using the adapter.";
 
 class HidTransport {
  public:
   virtual ~HidTransport() = default;
 
-  // Opens the device at `path`. 0 or a system error number.
+  // Opens the device at `path` and takes it for this transport alone until
+  // close() (or the end of the process). 0, kInUse when it is taken, or a
+  // system error number.
   virtual std::int32_t open(const std::string& path) = 0;
   // Closes the device if open; safe to call when closed.
   virtual void close() = 0;

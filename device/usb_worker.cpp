@@ -142,7 +142,9 @@ void UsbWorker::post(WindowId window, UsbResult result, std::uintptr_t wParam, s
 bool UsbWorker::openForTask(WindowId window, const char* failurePattern) {
   const std::int32_t rc = link_.openDevice();
   if (rc == 0) return true;
-  link_.setLastError(openFailure(failurePattern, rc));
+  std::string text = openFailure(failurePattern, rc);
+  if (rc == transport_code::kInUse) text += std::string("\n") + kAdapterInUseText;
+  link_.setLastError(std::move(text));
   failTask(window);
   return false;
 }

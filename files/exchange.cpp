@@ -67,6 +67,15 @@ bool isNewerFormat(FileKind kind, std::span<const std::uint8_t> image) {
   return device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer;
 }
 
+// A record with a field outside what it can hold is as damaged as one whose
+// digest is wrong (whoever made it could compute the digest), and nothing of
+// it may reach the adapter. A newer format may know values this one does
+// not; such a file ends with its own message later.
+std::optional<ImportOutcome> refuseOutOfRange(const char* title, FileKind kind, std::span<const std::uint8_t> image) {
+  if (isNewerFormat(kind, image) || !recordFieldOutOfRange(kind, image)) return std::nullopt;
+  return message(title, kMsgVerifyFailed);
+}
+
 IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, FileKind kind) {
   buf.assign(fileSize(kind), 0);
   return readFileExact(path, buf.data(), buf.size());
@@ -94,6 +103,7 @@ ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8
                            bool occupiedKeyConfirmed) {
   const char* title = kTitleImportConfig;
   if (auto fail = readAndVerify(title, FileKind::Config, image, read)) return *fail;
+  if (auto fail = refuseOutOfRange(title, FileKind::Config, image)) return *fail;
 
   model::GameConfig record = configOf(image.first<kConfigFileSize>());
   if (!occupiedKeyConfirmed) {
@@ -138,11 +148,15 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
                           IoResult read, bool occupiedKeyConfirmed) {
   const char* title = kTitleImportMacro;
   if (auto fail = readAndVerify(title, FileKind::Macro, image, read)) return *fail;
+  if (auto fail = refuseOutOfRange(title, FileKind::Macro, image)) return *fail;
   // Without a current configuration there is no owner to import for.
   if (currentIndex < 0 || currentIndex >= lib.count()) return ImportOutcome{};
   const model::GameConfig& current = lib.config(currentIndex);
 
   model::MacroRecord macro = macroOf(image.first<kMacroFileSize>());
+  // A name that fills its 30 bytes is cut to 29, the way configuration
+  // names are, so the record holds a text again.
+  macro.setMacroNameText(macro.macroNameText());
   macro.setOwnerNameText(current.nameText());
   const std::uint8_t key = macro.macroHotKey;
   if (!occupiedKeyConfirmed && model::keyKind(key) != model::KeyKind::None &&
@@ -179,6 +193,7 @@ ImportOutcome importCurve(std::span<const std::uint8_t> image, IoResult read) {
   const char* title = kTitleImportCurve;
   if (auto fail = readAndVerify(title, FileKind::Curve, image, read)) return *fail;
   if (isNewerFormat(FileKind::Curve, image)) return message(title, kMsgTryHigherVersion);
+  if (auto fail = refuseOutOfRange(title, FileKind::Curve, image)) return *fail;
   ImportOutcome o;
   o.kind = Kind::Accepted;
   o.title = title;

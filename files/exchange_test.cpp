@@ -1,11 +1,16 @@
 #include "files/exchange.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -39,6 +44,10 @@ GameConfig config(const char* name, HostConsole console, std::uint8_t gameId = 1
   c.setConsole(console);
   c.gameId = gameId;
   c.engineTableId = 1234;
+  c.hipYxRatio = 100;
+  c.adsYxRatio = 100;
+  c.leftStickStrength = 100;
+  c.rightStickStrength = 100;
   c.buttonCount = 26;
   for (int s = 0; s < 26; ++s) c.keyMap[0][s] = static_cast<std::uint8_t>(model::key::kA + s);
   return c;
@@ -187,6 +196,109 @@ TEST_F(Exchange, ConfigImportOfANameWithoutItsNul) {
   o = importConfig(lib, img, kRead);
   EXPECT_EQ(o.text, model::kMsgSameGameName);
   EXPECT_EQ(lib.count(), 1);
+}
+
+// Records with fields they cannot hold, sealed with a fresh digest as
+// anyone can: refused as damaged before anything is stored.
+TEST_F(Exchange, CraftedRecordsAreRefusedAsDamaged) {
+  const int owner = add(config("Owner", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
+  const struct {
+    const char* what;
+    std::function<void(GameConfig&)> craft;
+  } configs[] = {
+      {"buttonCount 255", [](GameConfig& c) { c.buttonCount = 255; }},
+      {"buttonCount 51", [](GameConfig& c) { c.buttonCount = 51; }},
+      {"stick strength", [](GameConfig& c) { c.leftStickStrength = 0; }},
+      {"ads button", [](GameConfig& c) { c.adsButton = 9; }},
+      {"flight axis", [](GameConfig& c) { c.flightAxisMap = 0x5517; }},
+  };
+  for (const auto& c : configs) {
+    GameConfig record = config("Crafted", HostConsole::PS4);
+    c.craft(record);
+    ImportOutcome o = importConfig(lib, vec(buildConfigFile(record)), kRead);
+    EXPECT_EQ(o.kind, Kind::Message) << c.what;
+    EXPECT_EQ(o.text, kMsgVerifyFailed) << c.what;
+    EXPECT_EQ(lib.count(), 1) << c.what;
+  }
+  // A newer format may carry values this one does not know: its own message.
+  GameConfig future = config("Future", HostConsole::PS4);
+  future.buttonCount = 60;
+  const auto newer = withVersion(vec(buildConfigFile(future)), kConfigFormatVersionOffset, {2, 1, 0},
+                                 kConfigDigestOffset);
+  EXPECT_EQ(importConfig(lib, newer, kRead).text, kMsgTryHigherVersion);
+
+  const struct {
+    const char* what;
+    std::function<void(MacroRecord&)> craft;
+  } macros[] = {
+      {"stepCount 255", [](MacroRecord& m) { m.stepCount = 255; }},
+      {"stepCount 68", [](MacroRecord& m) { m.stepCount = 68; }},
+      {"step button", [](MacroRecord& m) { m.steps[0].stepButtons[2] = 200; }},
+  };
+  for (const auto& c : macros) {
+    MacroRecord m = macro("Crafted", HostConsole::PS4);
+    c.craft(m);
+    ImportOutcome o = importMacro(lib, owner, vec(buildMacroFile(m)), kRead);
+    EXPECT_EQ(o.text, kMsgVerifyFailed) << c.what;
+    EXPECT_EQ(lib.macros().count(), 0) << c.what;
+  }
+
+  // Every curve byte is a value: one above 200 is a point drawn above the
+  // chart (the editor's own export writes such points), so it is taken.
+  CurveBytes hip{}, ads{};
+  hip[20] = 255;
+  EXPECT_EQ(importCurve(vec(buildCurveFile(hip, ads)), kRead).kind, Kind::Accepted);
+  GameConfig high = config("High curve", HostConsole::PS4);
+  high.hipCurve[3] = 201;
+  EXPECT_EQ(importConfig(lib, vec(buildConfigFile(high)), kRead).kind, Kind::Accepted);
+}
+
+// A macro name that fills its 30 bytes is cut to 29, as configuration
+// names are cut, and compared so.
+TEST_F(Exchange, MacroImportOfANameWithoutItsNul) {
+  const int owner = add(config("Owner", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
+  MacroRecord full = macro("", HostConsole::PS4);
+  std::memset(full.macroName, 'm', model::kMacroNameBytes);
+  const auto img = vec(buildMacroFile(full));
+  ImportOutcome o = importMacro(lib, owner, img, kRead);
+  ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
+  EXPECT_EQ(lib.macros().macro(o.index).macroNameText(), std::string(29, 'm'));
+  EXPECT_EQ(lib.macros().macro(o.index).macroName[29], '\0');
+  EXPECT_EQ(importMacro(lib, owner, img, kRead).text, model::kMsgMacroSameName);
+}
+
+// Special files chosen in the open dialog: the open failure at once, on
+// every import (a FIFO would block the window until someone writes to it).
+TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
+  auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "pipe.kxc").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int owner = add(config("Owner", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
+  const struct {
+    std::string path;
+    const char* text;
+  } cases[] = {
+      {fifo, "\nFailed to import file!\n[Error Code:-1,22]"},
+      {dir.string(), "\nFailed to import file!\n[Error Code:-1,21]"},
+      {"/dev/zero", "\nFailed to import file!\n[Error Code:-1,22]"},
+  };
+  for (const auto& c : cases) {
+    auto done = std::async(std::launch::async, [&] {
+      return std::vector<std::string>{importConfigFile(lib, c.path).text, importMacroFile(lib, owner, c.path).text,
+                                      importCurveFile(c.path).text};
+    });
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      const int unblock = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+      done.wait();
+      ::close(unblock);
+      ADD_FAILURE() << c.path << ": the import blocked";
+      continue;
+    }
+    EXPECT_EQ(done.get(), (std::vector<std::string>{c.text, c.text, c.text})) << c.path;
+  }
+  EXPECT_EQ(lib.count(), 1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Exchange, ConfigImportOfWrongSizedFilesOnDisk) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/md5.h"
+#include "model/record_bounds.h"
 
 namespace korvex::files {
 
@@ -119,7 +120,24 @@ FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image) {
   if (!digestMatches(image, layout.digestOffset)) return FileCheck::DigestMismatch;
   if (device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer)
     return FileCheck::NewerVersion;
+  if (recordFieldOutOfRange(kind, image)) return FileCheck::FieldOutOfRange;
   return FileCheck::Ok;
+}
+
+std::optional<std::string> recordFieldOutOfRange(FileKind kind, std::span<const std::uint8_t> image) {
+  if (image.size() != fileSize(kind)) return std::nullopt;
+  switch (kind) {
+    case FileKind::Config: return model::configFieldOutOfRange(configOf(image.first<kConfigFileSize>()));
+    case FileKind::Macro: return model::macroFieldOutOfRange(macroOf(image.first<kMacroFileSize>()));
+    case FileKind::Curve:
+      // Every byte is a point: one above 200 lies above the chart, as a
+      // stored value above 200 does, and goes back into the record as it was.
+      return std::nullopt;
+    case FileKind::Backup:
+      // A backup's records are checked block by block (checkBackupFile).
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 FileCheck checkConfigFile(std::span<const std::uint8_t> image) { return checkFile(FileKind::Config, image); }
@@ -134,6 +152,7 @@ const char* fileCheckText(FileCheck c) {
     case FileCheck::WrongSize: return "wrong size";
     case FileCheck::DigestMismatch: return "digest mismatch";
     case FileCheck::NewerVersion: return "newer format version";
+    case FileCheck::FieldOutOfRange: return "field out of range";
   }
   return "unknown";
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,12 +115,18 @@ struct FileLayout {
 };
 FileLayout fileLayout(FileKind kind);
 
-// The checks of a file image, in order: size, digest, format version.
-enum class FileCheck { Ok, WrongSize, DigestMismatch, NewerVersion };
+// The checks of a file image, in order: size, digest, format version, and
+// the record's fields (a file of a newer format may carry values this
+// manager does not know, so its fields are not judged).
+enum class FileCheck { Ok, WrongSize, DigestMismatch, NewerVersion, FieldOutOfRange };
 FileCheck checkConfigFile(std::span<const std::uint8_t> image);
 FileCheck checkMacroFile(std::span<const std::uint8_t> image);
 FileCheck checkCurveFile(std::span<const std::uint8_t> image);
 FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image);
+// The first field of the record in an image of the kind's size that lies
+// outside what the record can hold ("stepCount 255 (0..67)"); nothing when
+// all are within their bounds.
+std::optional<std::string> recordFieldOutOfRange(FileKind kind, std::span<const std::uint8_t> image);
 std::size_t fileSize(FileKind kind);
 const char* fileCheckText(FileCheck check);
 

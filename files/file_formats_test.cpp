@@ -16,6 +16,10 @@ model::GameConfig sampleConfig() {
   std::strcpy(c.name, "Destiny");
   c.gameId = 19;
   c.engineTableId = 1;
+  c.hipYxRatio = 100;
+  c.adsYxRatio = 100;
+  c.leftStickStrength = 100;
+  c.rightStickStrength = 100;
   c.buttonCount = 26;
   for (int i = 0; i < 21; ++i) c.hipCurve[i] = static_cast<std::uint8_t>(10 * i);
   c.reserved129[511] = 0xAB;
@@ -116,6 +120,29 @@ TEST(FileFormats, ChecksInOrderSizeDigestVersion) {
   EXPECT_EQ(checkMacroFile(macro), FileCheck::Ok);
   reVersion(macro, kMacroFormatVersionOffset, {1, 10, 1}, kMacroDigestOffset);
   EXPECT_EQ(checkMacroFile(macro), FileCheck::NewerVersion);
+}
+
+// Crafted records with a fresh digest: a field outside what the record can
+// hold is the last check, and is not made on a newer format.
+TEST(FileFormats, RecordFieldsOutOfRange) {
+  auto cfg = sampleConfig();
+  cfg.buttonCount = 51;
+  auto crafted = buildConfigFile(cfg);
+  EXPECT_EQ(checkConfigFile(crafted), FileCheck::FieldOutOfRange);
+  EXPECT_EQ(recordFieldOutOfRange(FileKind::Config, crafted).value_or(""), "buttonCount 51 (0..50)");
+  reVersion(crafted, kConfigFormatVersionOffset, {2, 1, 0}, kConfigDigestOffset);
+  EXPECT_EQ(checkConfigFile(crafted), FileCheck::NewerVersion);
+
+  model::MacroRecord m{};
+  m.stepCount = 68;
+  EXPECT_EQ(checkMacroFile(buildMacroFile(m)), FileCheck::FieldOutOfRange);
+
+  // A curve byte above 200 is a point above the chart: a value like any.
+  CurveBytes hip{}, ads{};
+  ads[7] = 201;
+  const auto curve = buildCurveFile(hip, ads);
+  EXPECT_EQ(checkCurveFile(curve), FileCheck::Ok);
+  EXPECT_FALSE(recordFieldOutOfRange(FileKind::Curve, curve));
 }
 
 }  // namespace

@@ -81,6 +81,38 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// A folder, FIFO, socket or device node is no user file: a FIFO would block
+// the open or the read until someone writes to it, a device might never end.
+// The errno the refusal reports.
+int specialFileError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EINVAL; }
+
+// Opens a user file for reading without ever blocking on it: the type is
+// looked at before the open (a symbolic link is followed) and again on the
+// descriptor, in case the name changed in between. The descriptor, or -1
+// with `result` set.
+int openRegularForReading(const std::string& path, IoResult& result) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    result = {kReadCannotOpen, errno};
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result = {kReadCannotOpen, specialFileError(st.st_mode)};
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    result = {kReadCannotOpen, errno};
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = {kReadCannotOpen, S_ISREG(st.st_mode) ? errno : specialFileError(st.st_mode)};
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::string randomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device rd;
@@ -92,13 +124,13 @@ std::string randomSuffix() {
 }  // namespace
 
 IoResult readFileExact(const std::string& path, std::uint8_t* buffer, std::size_t expectedSize) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return {kReadCannotOpen, errno};
+  IoResult refused;
+  Fd fd(openRegularForReading(path, refused));
+  if (fd.get() < 0) return refused;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {kReadCannotOpen, errno};
   // The whole size is compared, so a huge file never passes on its low bits.
-  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != expectedSize)
-    return {kReadWrongSize, 0};
+  if (static_cast<std::uint64_t>(st.st_size) != expectedSize) return {kReadWrongSize, 0};
   ssize_t n = readFully(fd.get(), buffer, expectedSize);
   if (n < 0) return {kReadShort, errno};
   if (static_cast<std::size_t>(n) != expectedSize) return {kReadShort, 0};
@@ -107,12 +139,19 @@ IoResult readFileExact(const std::string& path, std::uint8_t* buffer, std::size_
 
 IoResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxSize) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return {kReadCannotOpen, errno};
-  // Read in pieces rather than trusting st_size, so pipes work as well.
+  IoResult refused;
+  Fd fd(openRegularForReading(path, refused));
+  if (fd.get() < 0) return refused;
+  return readWholeStream(fd.get(), out, maxSize);
+}
+
+IoResult readWholeStream(int fd, std::vector<std::uint8_t>& out, std::size_t maxSize) {
+  out.clear();
+  // Read in pieces rather than trusting st_size: a file may grow meanwhile,
+  // and a stream has no size.
   std::uint8_t chunk[4096];
   for (;;) {
-    ssize_t n = readFully(fd.get(), chunk, sizeof chunk);
+    ssize_t n = readFully(fd, chunk, sizeof chunk);
     if (n < 0) {
       out.clear();
       return {kReadShort, errno};
@@ -136,19 +175,16 @@ IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> 
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
   }
   bool replacing = ::stat(target.c_str(), &st) == 0;
-  if (replacing && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) return {kWriteCannotCreate, EISDIR};
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) return {kWriteCannotCreate, errno};
-    return writeAll(fd.get(), data);
-  }
+  // Nothing is opened on a special file: a FIFO would block the open.
+  if (replacing && !S_ISREG(st.st_mode)) return {kWriteCannotCreate, specialFileError(st.st_mode)};
 
   std::string folder = folderOf(target);
   std::string temp;
   int rawFd = -1;
   for (int attempt = 0; attempt < 16 && rawFd < 0; ++attempt) {
-    std::string base = target.substr(target.find_last_of('/') + 1);
-    temp = folder + "/." + base + "." + randomSuffix() + ".tmp";
+    // Short and of its own, not the target's name with more behind it, so
+    // that every name the file system takes can be written.
+    temp = folder + "/.kx-" + randomSuffix() + ".tmp";
     // 0666 so the new file gets the permissions the user's umask gives.
     rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (rawFd < 0 && errno != EEXIST) return {kWriteCannotCreate, errno};

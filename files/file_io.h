@@ -31,17 +31,26 @@ struct IoResult {
   bool ok() const { return code == 0; }
 };
 
+// Every reader and writer below takes regular files only (a symbolic link
+// is followed). A folder, FIFO, socket or device node is refused at once,
+// without blocking and without opening it for reading or writing, as a file
+// that cannot be opened: -1 with EISDIR for a folder, EINVAL for the others.
+
 // Reads a file that must be exactly `expectedSize` bytes into `buffer`.
 // -1 cannot open, -2 the size differs, -3 fewer bytes came, 0 the whole file.
 IoResult readFileExact(const std::string& path, std::uint8_t* buffer, std::size_t expectedSize);
 
 // Reads a whole file of at most `maxSize` bytes; a larger file gives -2.
 IoResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxSize);
+// The same from an open descriptor until its end (standard input of the
+// command-line tools, where a pipe is what the user asked for).
+IoResult readWholeStream(int fd, std::vector<std::uint8_t>& out, std::size_t maxSize);
 
 // Writes the bytes so that the target holds either its old content or the
-// whole new content: a temporary file in the same folder is written, flushed
-// to disk and renamed over the target. A target that is not a regular file
-// (a terminal, a pipe, /dev/stdout) is written in place.
+// whole new content: a temporary file with a short name of its own
+// (".kx-XXXXXXXX.tmp") in the same folder is written, flushed to disk and
+// renamed over the target. A target that exists and is not a regular file
+// is refused.
 // -1 the file cannot be created, -2 a write, flush or rename failed,
 // -3 fewer bytes were written, 0 success.
 IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> data);

@@ -1,15 +1,19 @@
 #include "files/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 
 namespace korvex::files {
@@ -51,7 +55,6 @@ TEST_F(FileIo, ReadExactCodes) {
   EXPECT_EQ(r.systemError, ENOENT);
   EXPECT_EQ(readFileExact(path("863"), buf, sizeof buf).code, kReadWrongSize);
   EXPECT_EQ(readFileExact(path("865"), buf, sizeof buf).code, kReadWrongSize);
-  EXPECT_EQ(readFileExact(dir_.string(), buf, sizeof buf).code, kReadWrongSize);  // a folder
   EXPECT_EQ(buf[0], 0) << "a refused file leaves the buffer alone";
 
   r = readFileExact(path("864"), buf, sizeof buf);
@@ -112,14 +115,80 @@ TEST_F(FileIo, WriteCutShortLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileIo, WriteThatRunsOutOfRoomKeepsTheOldFile) {
-  // /dev/full refuses every write; a folder we cannot create in is covered
-  // above, so here the in-place path for non-regular targets is checked.
-  std::vector<std::uint8_t> data(10, 'n');
-  IoResult r = writeFileAtomic("/dev/full", data);
-  EXPECT_EQ(r.code, kWriteFailed);
-  EXPECT_EQ(r.systemError, ENOSPC);
-  EXPECT_EQ(writeFileAtomic(dir_.string(), data).code, kWriteCannotCreate);
+// Runs `call` on its own thread; false when it is still blocked after 5 s,
+// in which case `fifo` is opened for both directions to set it free.
+bool returnsAtOnce(const std::function<void()>& call, const std::string& fifo) {
+  auto done = std::async(std::launch::async, call);
+  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+  const int unblock = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  done.wait();
+  ::close(unblock);
+  return false;
+}
+
+TEST_F(FileIo, SpecialFilesAreRefusedAtOnceAsFilesThatCannotBeOpened) {
+  ASSERT_EQ(::mkfifo(path("pipe.kxc").c_str(), 0600), 0);
+  fs::create_directory(path("folder.kxc"));
+  fs::create_symlink(path("pipe.kxc"), path("link-to-pipe.kxc"));
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {
+      {path("pipe.kxc"), EINVAL},
+      {path("link-to-pipe.kxc"), EINVAL},
+      {path("folder.kxc"), EISDIR},
+      {"/dev/null", EINVAL},  // a device node
+  };
+  const std::vector<std::uint8_t> data(864, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    IoResult exact, whole, written;
+    ASSERT_TRUE(returnsAtOnce(
+        [&] {
+          std::uint8_t buf[864] = {};
+          std::vector<std::uint8_t> out;
+          exact = readFileExact(c.path, buf, sizeof buf);
+          whole = readWholeFile(c.path, out, 1000);
+          written = writeFileAtomic(c.path, data);
+        },
+        path("pipe.kxc")));
+    EXPECT_EQ(exact.code, kReadCannotOpen);
+    EXPECT_EQ(exact.systemError, c.error);
+    EXPECT_EQ(whole.code, kReadCannotOpen);
+    EXPECT_EQ(whole.systemError, c.error);
+    EXPECT_EQ(written.code, kWriteCannotCreate);
+    EXPECT_EQ(written.systemError, c.error);
+  }
+  EXPECT_TRUE(fs::is_fifo(path("pipe.kxc"))) << "a refused target stays what it was";
+  // A link to a regular file is still followed.
+  put("real.kxc", 864, 'r');
+  fs::create_symlink(path("real.kxc"), path("link.kxc"));
+  std::uint8_t buf[864] = {};
+  EXPECT_EQ(readFileExact(path("link.kxc"), buf, sizeof buf).code, kReadOk);
+}
+
+TEST_F(FileIo, StandardInputIsReadAsAStream) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "{\"kind\"}", 8), 8);
+  ::close(fds[1]);
+  std::vector<std::uint8_t> out;
+  EXPECT_EQ(readWholeStream(fds[0], out, 100).code, kReadOk);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "{\"kind\"}");
+  ::close(fds[0]);
+}
+
+TEST_F(FileIo, EveryNameTheFileSystemTakesCanBeWritten) {
+  // The temporary name beside the target must not be longer than it.
+  const std::vector<std::uint8_t> data(61, 'n');
+  for (std::size_t length : {250u, 255u}) {
+    const std::string name = std::string(length - 4, 'c') + ".kxl";
+    ASSERT_EQ(writeFileAtomic(path(name), data).code, kWriteOk) << length;
+    EXPECT_EQ(contents(name), std::string(61, 'n'));
+    ASSERT_EQ(writeFileAtomic(path(name), data).code, kWriteOk) << "replacing " << length;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "no temporary left";
+  EXPECT_EQ(writeFileAtomic(path(std::string(256, 'c')), data).systemError, ENAMETOOLONG);
 }
 
 TEST_F(FileIo, WriteThroughALinkReplacesItsTarget) {

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < lib->count(); ++i) files::planConfigExport(*lib, lib->config(i).nameText());
 
   auto doc = files::json::showImage(files::json::ImageKind::Config, img);
-  files::json::ImageKind kind;
-  fuzz::require(files::json::packImage(doc, kind) == img);
+  fuzz::requirePacksBack(doc, img, files::FileKind::Config);
   return 0;
 }

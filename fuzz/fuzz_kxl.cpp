@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              img.begin() + files::kCurveHipOffset));
   }
   auto doc = files::json::showImage(files::json::ImageKind::Curve, img);
-  files::json::ImageKind kind;
-  fuzz::require(files::json::packImage(doc, kind) == img);
+  fuzz::requirePacksBack(doc, img, files::FileKind::Curve);
   return 0;
 }

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (macros->count() > 0) files::planMacroExport(*lib, 0, macros->macro(0).macroNameText());
 
   auto doc = files::json::showImage(files::json::ImageKind::Macro, img);
-  files::json::ImageKind kind;
-  fuzz::require(files::json::packImage(doc, kind) == img);
+  fuzz::requirePacksBack(doc, img, files::FileKind::Macro);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "model/library_check.h"
 
+#include "model/record_bounds.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -84,6 +86,8 @@ std::string configRecordProblem(const GameConfig& record, const EngineCatalogue&
     return "its game " + std::to_string(record.gameId) + " is not in the catalogue for " +
            std::string(consoleName(record.console()));
   }
+  // As strict as a configuration file's import.
+  if (auto field = configFieldOutOfRange(record)) return "its field " + *field;
   return {};
 }
 
@@ -95,6 +99,7 @@ std::string macroRecordProblem(const MacroRecord& record) {
   }
   if (!hasNul(record.macroName, kMacroNameBytes)) return "its name has no terminating NUL";
   if (!hasNul(record.ownerName, kNameBytes)) return "its configuration's name has no terminating NUL";
+  if (auto field = macroFieldOutOfRange(record)) return "its field " + *field;
   return {};
 }
 

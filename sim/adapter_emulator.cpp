@@ -1,5 +1,7 @@
 #include "sim/adapter_emulator.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -432,6 +434,14 @@ bool AdapterEmulator::dropsWrite(const Report& request) {
   return drop;
 }
 
+bool AdapterEmulator::takeNewBootLoader() {
+  const auto boot = bootLoaderImage();
+  if (!boot) return false;
+  settings_.boot = boot->version;
+  writeDeviceInfo();
+  return true;
+}
+
 std::uint8_t* AdapterEmulator::flashAt(std::uint32_t address, std::size_t length) {
   if (address < kFlashBase) return nullptr;
   const std::uint64_t offset = address - kFlashBase;
@@ -475,11 +485,7 @@ void AdapterEmulator::replug() {
   std::erase_if(settings_.faults, [](const Fault& f) { return f.kind == FaultKind::RemoveAfter; });
   faultSeen_.assign(settings_.faults.size(), 0);
   writeChunks_ = 0;
-  if (const auto boot = bootLoaderImage()) {
-    settings_.boot = boot->version;
-    writeDeviceInfo();
-    ++generation_;  // the boot loader's block changed: a kept flash file must follow
-  }
+  if (takeNewBootLoader()) ++generation_;  // the boot loader's block changed: a kept flash file must follow
   awaitingReplug_ = false;
   runState_ = rs::kWaiting;
   progressPolls_ = 0;
@@ -500,6 +506,12 @@ std::vector<std::uint8_t> AdapterEmulator::readFlash(std::uint32_t address, std:
 }
 
 bool AdapterEmulator::loadFlash(const std::string& path, std::string& error) {
+  // A FIFO or a device would block the read or never end it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "flash file " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open flash file " + path + ": " + std::strerror(errno);
@@ -520,6 +532,9 @@ bool AdapterEmulator::loadFlash(const std::string& path, std::string& error) {
   settings_.hardware = info.hardwareVersion();
   settings_.boot = info.bootVersion();
   settings_.serial = info.serial();
+  // Starting on a kept flash is plugging the adapter in: a first phase
+  // that ended with the unplug has left the new boot loader to run.
+  takeNewBootLoader();
   ++generation_;
   return true;
 }

@@ -118,7 +118,9 @@ class AdapterEmulator {
   // Flash access; addresses are the adapter's (kFlashBase..).
   std::vector<std::uint8_t> readFlash(std::uint32_t address, std::size_t length) const;
   // The flash kept in a file of exactly kFlashSize bytes; a wrong size or
-  // an unreadable file leaves the flash as it was.
+  // an unreadable file leaves the flash as it was. Loading is a plug-in: a
+  // sound boot loader image in the engine block's sector (a first phase the
+  // adapter was unplugged after) gives its version, as replug() does.
   bool loadFlash(const std::string& path, std::string& error);
   bool saveFlash(const std::string& path, std::string& error) const;
 
@@ -138,6 +140,9 @@ class AdapterEmulator {
   // True when a DropWrite fault takes this WriteFlash request.
   bool dropsWrite(const Report& request);
   void writeDeviceInfo();
+  // A sound boot loader image in the engine block's sector becomes the boot
+  // loader the device information reports; false when there is none.
+  bool takeNewBootLoader();
   // The sound images a prepare job leaves: the new boot loader in the
   // engine block's sector, the boot update in the configuration block's.
   std::optional<device::boot::ImageInfo> bootLoaderImage() const;

@@ -113,6 +113,39 @@ TEST(AdapterEmulatorTest, ReplugAfterAPrepareJobReportsTheNewBootLoader) {
   }
 }
 
+// The manual road: the first phase, the simulator ended (unplugged) and
+// started again on its flash file (plugged back in).
+TEST(AdapterEmulatorTest, AStartOnTheFlashOfAFinishedFirstPhaseIsTheReplug) {
+  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_replug_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "flash.bin").string();
+  std::string error;
+  {
+    AdapterEmulator first;
+    erase(first, {4, 3});
+    program(first, device::kEngineBlockAddress,
+            device::boot::makeImage(device::boot::Kind::BootLoader, device::boot::kBootLoaderSize));
+    program(first, device::kConfigBlockAddress,
+            device::boot::makeImage(device::boot::Kind::BootUpdate, device::boot::kBootUpdateSize));
+    ASSERT_TRUE(first.awaitingReplug());
+    ASSERT_TRUE(first.saveFlash(path, error)) << error;
+  }
+  EmulatorSettings settings;
+  settings.upgradePolls = 1;
+  AdapterEmulator second(settings);
+  ASSERT_TRUE(second.loadFlash(path, error)) << error;
+  EXPECT_EQ(second.deviceInfo().bootVersion(), (device::Version{2, 0, 0}));
+  EXPECT_EQ(second.deviceInfo().hardwareVersion(), (device::Version{1, 7, 6}));
+  EXPECT_TRUE(second.deviceInfo().markersSound());
+  EXPECT_FALSE(second.awaitingReplug());
+  // The second phase finds the update image and succeeds.
+  second.handle(request(0x5E, 0, {1}));
+  std::vector<std::uint8_t> states;
+  for (int i = 0; i < 2; ++i) states.push_back((*second.handle(request(0x5F, 0, {}, 1)))[13]);
+  EXPECT_EQ(states, (std::vector<std::uint8_t>{1, 5}));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AdapterEmulatorTest, OwnUpgradeFailsVerificationWithoutASoundUpdateImage) {
   EmulatorSettings settings;
   settings.upgradePolls = 2;

@@ -13,6 +13,7 @@
 #include "model/config_library.h"
 #include "model/key_codes.h"
 #include "model/macro_library.h"
+#include "model/record_bounds.h"
 
 namespace korvex::model {
 namespace {
@@ -182,6 +183,14 @@ TEST(ConsoleCatalogue, SharedValuesOfEveryRecord) {
 
 // A key that drives two buttons makes both fire together; no default map
 // should do that.
+// An exported built-in record must import again: the import refuses
+// records with fields outside their bounds.
+TEST(ConsoleCatalogue, EveryRecordIsWithinTheBoundsAnImportChecks) {
+  for (const GameConfig* r : allRecords()) {
+    EXPECT_EQ(configFieldOutOfRange(*r).value_or("within"), "within") << r->nameText();
+  }
+}
+
 TEST(ConsoleCatalogue, NoKeyDrivesTwoButtons) {
   for (const GameConfig* r : allRecords()) {
     std::set<int> seen;

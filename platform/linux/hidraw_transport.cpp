@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/adapter_identity.h"
+#include "platform/adapter_lock.h"
 #include "platform/fd_wait.h"
 
 namespace korvex::platform {
@@ -31,10 +32,20 @@ std::int32_t HidrawTransport::open(const std::string& path) {
   close();
   const auto node = hidrawNodeOf(path);
   if (!node) return ENOENT;
+  return openNode(*node);
+}
+
+std::int32_t HidrawTransport::openNode(const std::string& node) {
+  close();
   // Non-blocking so that a read after poll never hangs and the drain below
   // stops when the queue is empty; time-outs come from poll.
-  const int fd = ::open(node->c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
+  // Before anything is read: the drain must not eat another task's replies.
+  if (const std::int32_t rc = lockExclusive(fd); rc != 0) {
+    ::close(fd);
+    return rc;
+  }
   fd_ = fd;
   drain();
   return code::kSuccess;

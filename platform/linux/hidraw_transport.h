@@ -24,8 +24,11 @@ class HidrawTransport final : public device::HidTransport {
   HidrawTransport(const HidrawTransport&) = delete;
   HidrawTransport& operator=(const HidrawTransport&) = delete;
 
-  // ENOENT for a name that is not a hidraw device name.
+  // ENOENT for a name that is not a hidraw device name; kInUse when another
+  // program has the node open for a task.
   std::int32_t open(const std::string& path) override;
+  // Opens the node at the file path `node` the same way (tests give a FIFO).
+  std::int32_t openNode(const std::string& node);
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   std::int32_t read(device::Report& report, int timeoutMs) override;

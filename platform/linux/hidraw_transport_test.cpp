@@ -1,10 +1,16 @@
 #include "platform/linux/hidraw_transport.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace korvex::platform {
@@ -119,6 +125,61 @@ TEST(HidrawTransport, OpenFailures) {
   EXPECT_FALSE(transport.isOpen());
   device::Report report{};
   EXPECT_EQ(transport.read(report, 10), EBADF);
+}
+
+// A FIFO stands in for the node: it opens read-write without a peer and
+// takes an flock like a hidraw node does.
+class HidrawNodeLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/korvex-hidraw-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    folder_ = tmpl;
+    node_ = folder_ + "/hidraw7";
+    ASSERT_EQ(::mkfifo(node_.c_str(), 0600), 0);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string folder_;
+  std::string node_;
+};
+
+TEST_F(HidrawNodeLockTest, OneTaskAtATimeHoldsTheNode) {
+  HidrawTransport first;
+  HidrawTransport second;
+  ASSERT_EQ(first.openNode(node_), code::kSuccess);
+  EXPECT_EQ(second.openNode(node_), code::kInUse);
+  EXPECT_FALSE(second.isOpen());
+  EXPECT_TRUE(first.isOpen());
+  first.close();
+  EXPECT_EQ(second.openNode(node_), code::kSuccess);
+  // Re-opening closes the old descriptor first, so a transport never
+  // stands in its own way.
+  EXPECT_EQ(second.openNode(node_), code::kSuccess);
+}
+
+TEST_F(HidrawNodeLockTest, AProcessKilledWhileHoldingTheNodeGivesItBack) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(30);  // never outlives a parent that failed before its kill
+    HidrawTransport holder;
+    const char status = holder.openNode(node_) == code::kSuccess ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t n = ::write(ready[1], &status, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char status = 0;
+  ASSERT_EQ(::read(ready[0], &status, 1), 1);
+  ::close(ready[0]);
+  HidrawTransport transport;
+  EXPECT_EQ(status, 'y');
+  EXPECT_EQ(transport.openNode(node_), code::kInUse);
+  ::kill(child, SIGKILL);
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_EQ(transport.openNode(node_), code::kSuccess);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/virtual/virtual_adapter_server.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/virtual/virtual_folder.h"
+#include "platform/virtual/virtual_transport.h"
 
 namespace korvex::platform {
 namespace {
@@ -103,11 +107,38 @@ bool VirtualAdapterServer::publish(std::string* error) {
 void VirtualAdapterServer::withdraw() {
   if (listenFd_ >= 0) {
     ::unlink(socketPath().c_str());
+    // A task still holding the lock talks to a connection that ends below.
+    ::unlink((folder_ + "/" + virtualLockFileName(fileName_)).c_str());
     ::close(listenFd_);
     listenFd_ = -1;
   }
   for (int fd : clients_) ::close(fd);
   clients_.clear();
+}
+
+std::vector<std::string> VirtualAdapterServer::removeDeadSockets(const std::string& folder) {
+  std::vector<std::string> files;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) files.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  std::vector<std::string> removed;
+  for (const std::string& file : files) {
+    if (!isVirtualSocketFileName(file)) continue;
+    if (probeVirtualSocket(folder + "/" + file) != SocketProbe::Dead) continue;
+    if (::unlink((folder + "/" + file).c_str()) == 0) removed.push_back(file);
+  }
+  // Lock files of sockets that are gone, the ones removed above included.
+  for (const std::string& file : files) {
+    constexpr std::string_view kSuffix = ".lock";
+    if (file.size() <= 1 + kSuffix.size() || file[0] != '.' || !file.ends_with(kSuffix)) continue;
+    const std::string socket = file.substr(1, file.size() - 1 - kSuffix.size());
+    if (!isVirtualSocketFileName(socket) || virtualLockFileName(socket) != file) continue;
+    struct stat st {};
+    if (::lstat((folder + "/" + socket).c_str(), &st) != 0 && errno == ENOENT) ::unlink((folder + "/" + file).c_str());
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
 }
 
 void VirtualAdapterServer::acceptAll() {

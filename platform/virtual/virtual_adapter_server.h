@@ -25,7 +25,7 @@ class VirtualAdapterServer {
   // so that whoever sees it appear can connect at once. False with `error`
   // set on failure; a stale socket of the same name is replaced.
   bool publish(std::string* error);
-  // Removes the socket and drops every connection.
+  // Removes the socket (and its lock file) and drops every connection.
   void withdraw();
   bool published() const { return listenFd_ >= 0; }
   std::string socketPath() const { return folder_ + "/" + fileName_; }
@@ -41,6 +41,11 @@ class VirtualAdapterServer {
   // request or `wakeFd` becoming readable, and serves what is there. False
   // when `wakeFd` woke it.
   bool serveOnce(int timeoutMs, const Handler& handler, int wakeFd = -1);
+
+  // Removes what killed simulators left in `folder`: adapter sockets that
+  // nobody listens on, with their lock files, and lock files whose socket is
+  // gone. Returns the socket file names removed.
+  static std::vector<std::string> removeDeadSockets(const std::string& folder);
 
  private:
   void acceptAll();

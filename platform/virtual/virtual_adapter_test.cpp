@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/transport_factory.h"
+#include "platform/virtual/served_adapter_test_support.h"
 #include "platform/virtual/virtual_adapter_server.h"
 #include "platform/virtual/virtual_folder.h"
 #include "platform/virtual/virtual_transport.h"
@@ -20,19 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace code = device::transport_code;
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/korvex-test-XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing::ServedAdapter;
+using testing::TempDir;
 
 TEST(VirtualFolder, CreatesPrivateFolderAndRefusesUnsafeOnes) {
   TempDir tmp;
@@ -82,42 +73,6 @@ TEST(VirtualFolder, RuntimeFolderComesFromTheEnvironment) {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
 }
-
-// A virtual adapter served on its own thread by a handler under test.
-class ServedAdapter {
- public:
-  ServedAdapter(const std::string& folder, const std::string& file, VirtualAdapterServer::Handler handler)
-      : server_(folder, file), handler_(std::move(handler)) {
-    if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
-  }
-  ~ServedAdapter() { stop(); }
-  bool start() {
-    std::string error;
-    if (!server_.publish(&error)) return false;
-    thread_ = std::thread([this] {
-      while (server_.serveOnce(-1, handler_, wake_[0])) {
-      }
-    });
-    return true;
-  }
-  void stop() {
-    if (thread_.joinable()) {
-      [[maybe_unused]] const ssize_t n = ::write(wake_[1], "x", 1);
-      thread_.join();
-    }
-    server_.withdraw();
-    for (int& fd : wake_) {
-      if (fd >= 0) ::close(fd);
-      fd = -1;
-    }
-  }
-
- private:
-  VirtualAdapterServer server_;
-  VirtualAdapterServer::Handler handler_;
-  int wake_[2] = {-1, -1};
-  std::thread thread_;
-};
 
 TEST(VirtualAdapter, ArrivalExchangeAndRemovalEndToEnd) {
   TempDir tmp;
@@ -201,6 +156,24 @@ TEST(VirtualAdapter, WatcherIgnoresFilesThatAreNotAdapterSockets) {
   EXPECT_TRUE(watcher.enumerate().empty());
   fs::remove(tmp.path() + "/VID_0E3A&PID_B370-1");
   EXPECT_TRUE(watcher.process().empty());
+}
+
+TEST(VirtualAdapter, OpeningDrainsPacketsThatWaitedBeforeIt) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds), 0);
+  std::vector<std::uint8_t> stale(65, 0);
+  stale[1] = 0x58;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(::send(fds[1], stale.data(), stale.size(), 0), 65);
+  VirtualTransport transport;
+  transport.adopt(fds[0]);
+  device::Report reply{};
+  EXPECT_EQ(transport.read(reply, 20), code::kTimeout);
+  // What comes after the open is read as usual.
+  stale[1] = 0x5D;
+  ASSERT_EQ(::send(fds[1], stale.data(), stale.size(), 0), 65);
+  ASSERT_EQ(transport.read(reply, 1000), code::kSuccess);
+  EXPECT_EQ(reply[1], 0x5D);
+  ::close(fds[1]);
 }
 
 TEST(VirtualAdapter, FactoryPicksTransportByName) {

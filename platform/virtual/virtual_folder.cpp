@@ -66,6 +66,10 @@ std::string virtualSocketFileName(std::uint16_t productId, long pid) {
   return usbIdentifier(kAdapterVendorId, productId) + "-" + std::to_string(pid);
 }
 
+std::string virtualLockFileName(std::string_view socketFileName) {
+  return "." + std::string(socketFileName) + ".lock";
+}
+
 bool isVirtualSocketFileName(std::string_view fileName) {
   if (fileName.empty() || fileName.size() > kMaxFileName) return false;
   for (char c : fileName) {

@@ -33,6 +33,9 @@ bool checkVirtualFolder(const std::string& folder, bool create, std::string* err
 std::string virtualSocketFileName(std::uint16_t productId, long pid);
 // Whether a file in the folder is named like a virtual adapter socket.
 bool isVirtualSocketFileName(std::string_view fileName);
+// The hidden lock file beside an adapter's socket that the one task talking
+// to it holds (".VID_0E3A&PID_B370-1234.lock"); watchers ignore it.
+std::string virtualLockFileName(std::string_view socketFileName);
 // Whether `name` starts with "virtual:" (in any case).
 bool hasVirtualPrefix(std::string_view name);
 // "virtual:<fileName>".

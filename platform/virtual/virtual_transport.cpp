@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/adapter_lock.h"
 #include "platform/fd_wait.h"
 #include "platform/virtual/virtual_folder.h"
 
@@ -60,10 +62,36 @@ std::int32_t VirtualTransport::open(const std::string& path) {
     if (!found) return ENOENT;
     folder = *found;
   }
+  // Connected first, so a socket left by a killed simulator gets no lock
+  // file beside it.
   const int fd = connectSeqPacket(folder + "/" + *file);
   if (fd < 0) return -fd;
+  const int lock = openLockFile(folder + "/" + virtualLockFileName(*file));
+  if (lock < 0) {
+    ::close(fd);
+    return -lock;
+  }
   fd_ = fd;
+  lockFd_ = lock;
+  drain();
   return code::kSuccess;
+}
+
+void VirtualTransport::adopt(int fd) {
+  close();
+  fd_ = fd;
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+  drain();
+}
+
+void VirtualTransport::drain() {
+  // As on a hidraw node: whatever waits before the first request is no
+  // answer to it.
+  std::array<std::uint8_t, device::kReportSize> junk{};
+  for (int i = 0; i < 1024; ++i) {
+    if (receivePacket(fd_, junk.data(), junk.size()) <= 0) break;
+  }
 }
 
 void VirtualTransport::close() {
@@ -71,6 +99,31 @@ void VirtualTransport::close() {
     ::close(fd_);
     fd_ = -1;
   }
+  if (lockFd_ >= 0) {
+    ::close(lockFd_);
+    lockFd_ = -1;
+  }
+}
+
+SocketProbe probeVirtualSocket(const std::string& socketPath) {
+  struct stat st {};
+  if (::lstat(socketPath.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return SocketProbe::Foreign;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof addr.sun_path) return SocketProbe::Foreign;
+  std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return SocketProbe::Live;  // cannot tell; keep it
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (rc != 0 && errno == EINTR);
+  const int e = rc == 0 ? 0 : errno;
+  ::close(fd);
+  // A full backlog (EAGAIN) is a busy adapter, not a dead one.
+  if (e == 0 || e == EAGAIN) return SocketProbe::Live;
+  if (e == ECONNREFUSED) return SocketProbe::Dead;
+  return SocketProbe::Foreign;
 }
 
 std::int32_t VirtualTransport::read(device::Report& report, int timeoutMs) {

@@ -18,17 +18,32 @@ class VirtualTransport final : public device::HidTransport {
   VirtualTransport& operator=(const VirtualTransport&) = delete;
 
   // `path` is a virtual device name ("virtual:VID_0E3A&PID_B370-1234");
-  // ENOENT for anything else or a missing folder, else the connect errno.
+  // ENOENT for anything else or a missing folder, kInUse when another task
+  // holds the adapter's lock file, else the connect errno. Packets already
+  // waiting on the new connection are dropped.
   std::int32_t open(const std::string& path) override;
+  // Takes over a connected descriptor (one end of a SOCK_SEQPACKET pair in
+  // tests), made non-blocking and drained like a fresh connection.
+  void adopt(int fd);
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   std::int32_t read(device::Report& report, int timeoutMs) override;
   std::int32_t write(const device::Report& report, int timeoutMs) override;
 
  private:
+  void drain();
   std::optional<std::string> folder_;
   int fd_ = -1;
+  int lockFd_ = -1;  // the adapter's lock file, held while open
 };
+
+// What a file in the virtual-adapter folder is, found without blocking.
+enum class SocketProbe {
+  Live,     // a virtual adapter listens on it
+  Dead,     // a socket nobody listens on: its simulator was killed
+  Foreign,  // missing, not a socket, or not a SOCK_SEQPACKET one
+};
+SocketProbe probeVirtualSocket(const std::string& socketPath);
 
 // Connects a SOCK_SEQPACKET socket to `socketPath`: the descriptor
 // (non-blocking, close-on-exec) or -errno.

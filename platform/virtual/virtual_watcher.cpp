@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/virtual/virtual_folder.h"
+#include "platform/virtual/virtual_transport.h"
 
 namespace korvex::platform {
 
@@ -40,10 +41,10 @@ bool VirtualWatcher::start(std::string* error) {
 
 namespace {
 
-bool isSocket(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
+// Only a socket someone serves is an adapter: one left behind by a killed
+// simulator, or a socket of another kind under an adapter's name, would be
+// listed and then fail every open, hiding a live adapter beside it.
+bool isLiveAdapter(const std::string& path) { return probeVirtualSocket(path) == SocketProbe::Live; }
 
 }  // namespace
 
@@ -52,7 +53,7 @@ std::vector<std::string> VirtualWatcher::enumerate() {
   if (DIR* dir = ::opendir(folder_.c_str())) {
     while (dirent* entry = ::readdir(dir)) {
       const std::string file = entry->d_name;
-      if (isVirtualSocketFileName(file) && isSocket(folder_ + "/" + file)) files.push_back(file);
+      if (isVirtualSocketFileName(file) && isLiveAdapter(folder_ + "/" + file)) files.push_back(file);
     }
     ::closedir(dir);
   }
@@ -84,7 +85,7 @@ std::vector<DeviceChange> VirtualWatcher::process() {
       const std::string file(ev->name, ::strnlen(ev->name, ev->len));
       if (!isVirtualSocketFileName(file)) continue;
       if (ev->mask & (IN_CREATE | IN_MOVED_TO)) {
-        if (!isSocket(folder_ + "/" + file) || present_.count(file)) continue;
+        if (!isLiveAdapter(folder_ + "/" + file) || present_.count(file)) continue;
         present_.insert(file);
         changes.push_back({virtualDeviceName(file), DeviceEvent::Arrival});
       } else if (ev->mask & (IN_DELETE | IN_MOVED_FROM)) {
@@ -112,7 +113,7 @@ void VirtualWatcher::rescan(std::vector<DeviceChange>& changes) {
 InstallState VirtualWatcher::installState(const std::string& name) {
   const auto file = virtualFileNameOf(name);
   if (!file) return InstallState::Failed;
-  return isSocket(folder_ + "/" + *file) ? InstallState::Ready : InstallState::Failed;
+  return isLiveAdapter(folder_ + "/" + *file) ? InstallState::Ready : InstallState::Failed;
 }
 
 bool VirtualWatcher::owns(const std::string& name) const { return virtualFileNameOf(name).has_value(); }

@@ -1,6 +1,9 @@
 // korvex-files: check, show and build the manager's configuration, macro,
 // curve and news files from the command line; check and show backups.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -15,20 +18,27 @@ namespace {
 using korvex::files::IoResult;
 namespace kj = korvex::files::json;
 
-// Large enough for any news record and any hand-edited JSON of one record.
-constexpr std::size_t kMaxInput = 16u << 20;
+// Any file of the four kinds fits (a news record is at most the 64000-byte
+// news buffer), and so does the JSON of any of them.
+constexpr std::size_t kMaxInput = kj::kMaxJsonSize;
 
 int usage() {
   std::cerr << "usage: korvex-files verify FILE...\n"
                "       korvex-files show FILE\n"
-               "       korvex-files pack JSON OUT\n"
+               "       korvex-files pack JSON OUT     (JSON - or /dev/stdin: standard input;\n"
+               "                                    OUT - or /dev/stdout: standard output)\n"
                "       korvex-files --version\n"
                "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news,\n"
                "  .kxb backup (verify and show only)\n";
   return 2;
 }
 
+bool isStandardInput(const std::string& path) { return path == "-" || path == "/dev/stdin"; }
+bool isStandardOutput(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
+
 std::string readError(const IoResult& r) {
+  if (r.code == korvex::files::kReadCannotOpen && (r.systemError == EISDIR || r.systemError == EINVAL))
+    return "cannot open: not a regular file";
   if (r.code == korvex::files::kReadCannotOpen) return std::string("cannot open: ") + std::strerror(r.systemError);
   if (r.code == korvex::files::kReadWrongSize) return "file too large";
   return std::string("read failed: ") + std::strerror(r.systemError);
@@ -76,32 +86,41 @@ int show(const std::string& path) {
 
 int pack(const std::string& jsonPath, const std::string& outPath) {
   std::vector<std::uint8_t> text;
-  if (IoResult r = korvex::files::readWholeFile(jsonPath, text, kMaxInput); !r.ok()) {
+  // Standard input may be a pipe, which is what the user asked for; a named
+  // file must be a regular one.
+  const IoResult r = isStandardInput(jsonPath) ? korvex::files::readWholeStream(STDIN_FILENO, text, kMaxInput)
+                                               : korvex::files::readWholeFile(jsonPath, text, kMaxInput);
+  if (!r.ok()) {
     std::cerr << jsonPath << ": " << readError(r) << '\n';
-    return 1;
-  }
-  kj::Json doc;
-  try {
-    doc = kj::Json::parse(text.begin(), text.end());
-  } catch (const kj::Json::exception& e) {
-    std::cerr << jsonPath << ": not valid JSON: " << e.what() << '\n';
     return 1;
   }
   std::vector<std::uint8_t> image;
   kj::ImageKind kind;
+  std::vector<std::string> warnings;
   try {
-    image = kj::packImage(doc, kind);
+    image = kj::packImage(kj::parseJson(text), kind, &warnings);
   } catch (const kj::JsonError& e) {
     std::cerr << jsonPath << ": " << e.what() << '\n';
     return 1;
   }
+  for (const std::string& w : warnings) std::cerr << jsonPath << ": warning: " << w << '\n';
   kj::ImageKind outKind;
   if (kj::kindFromPath(outPath, outKind) && outKind != kind) {
     std::cerr << outPath << ": the JSON describes a ." << kj::kindName(kind) << " file\n";
     return 1;
   }
-  if (IoResult r = korvex::files::writeFileAtomic(outPath, image); !r.ok()) {
-    std::cerr << outPath << ": cannot write: " << std::strerror(r.systemError) << '\n';
+  if (isStandardOutput(outPath)) {
+    std::cout.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << outPath << ": cannot write\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (IoResult w = korvex::files::writeFileAtomic(outPath, image); !w.ok()) {
+    const bool special = w.code == korvex::files::kWriteCannotCreate && (w.systemError == EISDIR || w.systemError == EINVAL);
+    std::cerr << outPath << ": cannot write: " << (special ? "not a regular file" : std::strerror(w.systemError)) << '\n';
     return 1;
   }
   return 0;

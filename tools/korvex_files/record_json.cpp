@@ -146,6 +146,26 @@ Version packVersion(const Json& j, const std::string& path) {
   return {b(0), b(1), b(2)};
 }
 
+// A format version, refused when it is newer than `readable`.
+Version packFormatVersion(const Json& j, const std::string& path, Version readable) {
+  const Version v = packVersion(j, path);
+  if (device::compareVersion(readable, v) == device::kVersionNewer)
+    fail(path, device::versionText(v) + " is newer than this manager reads (" + device::versionText(readable) +
+                   "); no manager could read the file");
+  return v;
+}
+
+// The document's "digest", when it has one, against the packed file's.
+void checkDigestField(const Json& doc, std::span<const std::uint8_t> packed, std::size_t digestOffset,
+                      std::vector<std::string>* warnings) {
+  if (!warnings || !doc.contains("digest")) return;
+  const std::string fresh = toHex(packed.subspan(digestOffset, 16));
+  const Json& given = doc["digest"];
+  if (given.is_string() && given.get_ref<const std::string&>() == fresh) return;
+  warnings->push_back("digest: " + (given.is_string() ? given.get<std::string>() : given.dump()) +
+                      " is not the digest of the packed file; " + fresh + " is written (the JSON was edited)");
+}
+
 // Refuses keys outside `known` and demands every key of `required`.
 void checkKeys(const Json& obj, const std::string& path, std::initializer_list<const char*> known,
                std::initializer_list<const char*> optional = {}) {
@@ -501,6 +521,7 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
       return "newer format version " + device::versionText(versionAt(image, layout.versionOffset)) +
              " (this manager reads up to " + device::versionText(layout.readable) + ")";
     }
+    case FileCheck::FieldOutOfRange: return "damaged record: " + recordFieldOutOfRange(fk, image).value_or("?");
   }
   return "unknown";
 }
@@ -579,7 +600,24 @@ Json showImage(ImageKind kind, std::span<const std::uint8_t> image) {
   return doc;
 }
 
-std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind) {
+Json parseJson(std::span<const std::uint8_t> text) {
+  // The depth is watched while the text is read, so a document of nothing
+  // but brackets ends at the ninth one instead of filling memory.
+  const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t event, Json&) {
+    // An object or array opened at depth d is level d + 1.
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (depth > kMaxJsonDepth || (opens && depth >= kMaxJsonDepth))
+      throw JsonError("document: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), depthLimit);
+  } catch (const Json::exception& e) {
+    throw JsonError(std::string("not valid JSON: ") + e.what());
+  }
+}
+
+std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind, std::vector<std::string>* warnings) {
   if (!doc.is_object()) fail("document", "expected an object");
   if (!doc.contains("kind") || !doc["kind"].is_string() || !kindFromName(doc["kind"].get<std::string>(), kind))
     fail("kind", "expected one of \"kxc\", \"kxm\", \"kxl\", \"kxn\"");
@@ -590,10 +628,12 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind) {
       checkKeys(doc, "", {"kind", "managerVersion", "formatVersion", "config"}, {"digest", "digestOk"});
       out.assign(kConfigFileSize, 0);
       putVersion(out, kConfigManagerVersionOffset, packVersion(doc["managerVersion"], "managerVersion"));
-      putVersion(out, kConfigFormatVersionOffset, packVersion(doc["formatVersion"], "formatVersion"));
+      putVersion(out, kConfigFormatVersionOffset,
+                 packFormatVersion(doc["formatVersion"], "formatVersion", kConfigFormatVersion));
       packRecord(kConfigFields, doc["config"], "config",
                  std::span<std::uint8_t>(out).subspan(kConfigRecordOffset, model::kGameConfigSize));
       sealImage(out, kConfigDigestOffset);
+      checkDigestField(doc, out, kConfigDigestOffset, warnings);
       break;
     }
     case ImageKind::Macro: {
@@ -601,23 +641,26 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind) {
       out.assign(kMacroFileSize, 0);
       putVersion(out, kMacroManagerVersionOffset, packVersion(doc["managerVersion"], "managerVersion"));
       putVersion(out, kMacroConfigVersionOffset, packVersion(doc["configVersion"], "configVersion"));
-      putVersion(out, kMacroFormatVersionOffset, packVersion(doc["macroVersion"], "macroVersion"));
+      putVersion(out, kMacroFormatVersionOffset,
+                 packFormatVersion(doc["macroVersion"], "macroVersion", kMacroFormatVersion));
       auto rec = std::span<std::uint8_t>(out).subspan(kMacroRecordOffset, model::kMacroRecordSize);
       const Json& m = doc["macro"];
       packRecord(kMacroFields, m, "macro", rec, {"steps"});
       if (!m.contains("steps")) fail("macro.steps", "missing field");
       packSteps(m["steps"], "macro.steps", rec);
       sealImage(out, kMacroDigestOffset);
+      checkDigestField(doc, out, kMacroDigestOffset, warnings);
       break;
     }
     case ImageKind::Curve: {
       checkKeys(doc, "", {"kind", "version", "hipChartY", "adsChartY"}, {"digest", "digestOk"});
       out.assign(kCurveFileSize, 0);
-      putVersion(out, kCurveVersionOffset, packVersion(doc["version"], "version"));
+      putVersion(out, kCurveVersionOffset, packFormatVersion(doc["version"], "version", kCurveFormatVersion));
       std::span<std::uint8_t> s(out);
       packBytes(doc["hipChartY"], "hipChartY", s.subspan(kCurveHipOffset, model::kCurvePoints));
       packBytes(doc["adsChartY"], "adsChartY", s.subspan(kCurveAdsOffset, model::kCurvePoints));
       sealImage(out, kCurveDigestOffset);
+      checkDigestField(doc, out, kCurveDigestOffset, warnings);
       break;
     }
     case ImageKind::News: {
@@ -657,6 +700,7 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind) {
       out[kNewsUnreadOffset] = unread;
       markNewsRead(out);  // digest over the final bytes with unread 0
       out[kNewsUnreadOffset] = unread;
+      checkDigestField(doc, out, kNewsDigestOffset, warnings);
       break;
     }
   }

@@ -36,11 +36,26 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image);
 // be taken apart (wrong size, damaged news record).
 Json showImage(ImageKind kind, std::span<const std::uint8_t> image);
 
+// The deepest nesting a document of any kind needs (a macro step's buttons
+// sit four levels down) with room to spare; deeper input is refused while
+// it is read, before it can take memory.
+inline constexpr int kMaxJsonDepth = 8;
+// The largest document packImage can need: a news record of the whole news
+// buffer with every byte written out as a number.
+inline constexpr std::size_t kMaxJsonSize = 1u << 20;
+
+// Parses a document. Throws JsonError for text that is not JSON and for
+// nesting deeper than kMaxJsonDepth.
+Json parseJson(std::span<const std::uint8_t> text);
+
 // A file from its JSON, with a freshly computed digest. The kind comes from
 // the JSON's "kind". Throws JsonError for an unknown or missing field, a
-// value of the wrong type or out of range. Backups are not packed: their
-// JSON is a view of the records in use, not of every byte.
-std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind);
+// value of the wrong type or out of range, and a format version newer than
+// this manager reads (no manager could read the file). A "digest" that is
+// not the packed file's (the JSON was edited, as packing a changed file is
+// the point) adds a line to `warnings`, naming the field. Backups are not
+// packed: their JSON is a view of the records in use, not of every byte.
+std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind, std::vector<std::string>* warnings = nullptr);
 
 // Indented JSON text with arrays of plain values kept on one line, so a key
 // map group or a curve reads as one row.

@@ -29,7 +29,13 @@ ImageKind kindOf(const std::string& name) {
 TEST(RecordJson, ShowThenPackGivesTheSameBytes) {
   for (const auto& s : samples::allSamples()) {
     ImageKind k = kindOf(s.fileName);
-    ASSERT_EQ(verifyImage(k, s.bytes), "ok") << s.fileName;
+    // Random records are crafted files: shown and packed byte for byte, but
+    // refused by the checks.
+    if (s.fileName.rfind("arbitrary", 0) == 0) {
+      EXPECT_EQ(verifyImage(k, s.bytes).rfind("damaged record: ", 0), 0u) << s.fileName;
+    } else {
+      ASSERT_EQ(verifyImage(k, s.bytes), "ok") << s.fileName;
+    }
     Json doc = showImage(k, s.bytes);
     // Through text, as the command does.
     Json again = Json::parse(prettyJson(doc));
@@ -132,9 +138,66 @@ TEST(RecordJson, PackWritesAValidDigestWhateverTheJsonSays) {
   doc["digest"] = std::string(32, '0');
   doc["hipChartY"][0] = 7;
   ImageKind k;
-  auto bytes = packImage(doc, k);
+  std::vector<std::string> warnings;
+  auto bytes = packImage(doc, k, &warnings);
   EXPECT_EQ(verifyImage(ImageKind::Curve, bytes), "ok");
   EXPECT_EQ(bytes[kCurveHipOffset], 7);
+  // Packing an edited file is what pack is for, so it only says so.
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("digest: " + std::string(32, '0') + " is not the digest of the packed file; ", 0), 0u)
+      << warnings[0];
+  // An unchanged document and one without a digest pack without a word.
+  for (const auto& name : {"tidy.kxc", "tidy.kxm", "tidy.kxl", "tidy.kxn"}) {
+    Json shown = showImage(kindOf(name), sample(name).bytes);
+    warnings.clear();
+    EXPECT_EQ(packImage(shown, k, &warnings), sample(name).bytes) << name;
+    shown.erase("digest");
+    EXPECT_EQ(packImage(shown, k, &warnings), sample(name).bytes) << name;
+    EXPECT_TRUE(warnings.empty()) << name << ": " << warnings.front();
+  }
+}
+
+TEST(RecordJson, PackRefusesAFormatVersionNoManagerReads) {
+  const struct {
+    const char* sample;
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {"tidy.kxc", "formatVersion", "formatVersion: 2.0.1 is newer than this manager reads (2.0.0)"},
+      {"tidy.kxm", "macroVersion", "macroVersion: 2.0.1 is newer than this manager reads (1.10.0)"},
+      {"tidy.kxl", "version", "version: 2.0.1 is newer than this manager reads (1.10.0)"},
+  };
+  for (const auto& c : cases) {
+    Json doc = showImage(kindOf(c.sample), sample(c.sample).bytes);
+    doc[c.field] = Json::array({2, 0, 1});
+    ImageKind k;
+    try {
+      packImage(doc, k);
+      ADD_FAILURE() << c.sample << ": packed";
+    } catch (const JsonError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    doc[c.field] = Json::array({1, 0, 0});  // older ones are read
+    EXPECT_NO_THROW(packImage(doc, k)) << c.sample;
+  }
+}
+
+TEST(RecordJson, ParsingStopsAtTheDepthNoRecordNeeds) {
+  const auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  // The deepest sample (a macro's step buttons) reads.
+  const std::string macro = prettyJson(showImage(ImageKind::Macro, sample("tidy.kxm").bytes));
+  EXPECT_NO_THROW(parseJson(text(macro)));
+  EXPECT_NO_THROW(parseJson(text(std::string(kMaxJsonDepth, '[') + "1" + std::string(kMaxJsonDepth, ']'))));
+  EXPECT_THROW(parseJson(text(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'))), JsonError);
+  // Sixteen million brackets end at the ninth.
+  std::string brackets(16u << 20, '[');
+  try {
+    parseJson(text(brackets));
+    ADD_FAILURE() << "parsed";
+  } catch (const JsonError& e) {
+    EXPECT_STREQ(e.what(), "document: nested deeper than 8 levels");
+  }
+  EXPECT_THROW(parseJson(text("{\"kind\": ")), JsonError);
 }
 
 TEST(RecordJson, VerifyNamesTheReason) {

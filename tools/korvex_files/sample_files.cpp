@@ -42,6 +42,8 @@ std::vector<Sample> allSamples() {
   cfg.setConsole(model::HostConsole::PS4);
   cfg.setStartup(true);
   cfg.hipSensitivity = 10;
+  cfg.hipYxRatio = 100;
+  cfg.adsYxRatio = 100;
   cfg.engineTableId = 1;
   cfg.vibrationStrength = -3;
   cfg.reserved65 = 7;

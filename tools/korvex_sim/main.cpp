@@ -156,6 +156,11 @@ int run(const sim::SimOptions& options) {
   // Sleeps for the latency end within microseconds, not the default 50.
   ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
+  // Sockets of simulators that were killed would be listed as adapters.
+  for (const std::string& dead : platform::VirtualAdapterServer::removeDeadSockets(*folder)) {
+    say("removed %s, left by a simulator that no longer runs", dead.c_str());
+  }
+
   const std::string file = platform::virtualSocketFileName(options.productId, ::getpid());
   platform::VirtualAdapterServer server(*folder, file);
   if (!server.publish(&error)) {

@@ -9,12 +9,13 @@ simpid=
 
 fail() { echo "FAIL: $*"; echo "--- korvex-sim said:"; cat "$XDG_RUNTIME_DIR/sim.log"; exit 1; }
 
-# Starts the simulator and waits until its socket is there.
+# Starts the simulator and waits until its socket is there (its own: one
+# left by a killed simulator may be there too).
 start_sim() {
   "$sim" "$@" >"$XDG_RUNTIME_DIR/sim.log" 2>&1 &
   simpid=$!
   for _ in $(seq 100); do
-    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q 'VID_0E3A&PID_B37' && return
+    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q "VID_0E3A&PID_B37.-$simpid\$" && return
     sleep 0.05
   done
   fail "korvex-sim did not come up"
@@ -29,6 +30,23 @@ stop_sim() {
 
 # Runs korvexctl, keeping its output and status in $out and $rc.
 ctl() { out=$("$ctl" "$@" 2>&1); rc=$?; echo "$out"; }
+
+# Waits until FILE holds TEXT (at most 10 s).
+wait_for() {
+  for _ in $(seq 200); do
+    grep -q -- "$2" "$1" 2>/dev/null && return
+    sleep 0.05
+  done
+  fail "no '$2' in $1: $(cat "$1")"
+}
+
+# korvexctl in the background, its output in $XDG_RUNTIME_DIR/$1.out.
+ctl_bg() {
+  local name=$1
+  shift
+  "$ctl" "$@" >"$XDG_RUNTIME_DIR/$name.out" 2>&1 &
+  bgpid=$!
+}
 
 case $case in
   info)
@@ -66,7 +84,8 @@ case $case in
     stop_sim
     # Bad simulator input: a clear message and status 2, no socket.
     head -c 100 /dev/zero >"$XDG_RUNTIME_DIR/short.bin"
-    for args in "--mode x" "--flash $XDG_RUNTIME_DIR/short.bin" "--replug extra"; do
+    mkfifo "$XDG_RUNTIME_DIR/fifo.bin"
+    for args in "--mode x" "--flash $XDG_RUNTIME_DIR/short.bin" "--flash $XDG_RUNTIME_DIR/fifo.bin" "--replug extra"; do
       msg=$("$sim" $args 2>&1); rc=$?
       [ $rc -eq 2 ] || fail "korvex-sim $args exit $rc"
       [[ $msg == korvex-sim:* ]] || fail "korvex-sim $args said: $msg"
@@ -157,6 +176,81 @@ case $case in
     ctl restore "$dir/library.kxb"
     [ $rc -eq 1 ] || fail "restore over a prepared upgrade exit $rc"
     [[ $out == *"holds a prepared boot loader upgrade"* ]] || fail "$out"
+    stop_sim
+    ;;
+  one-writer)
+    # Two upgrades at once: the second is refused at once, the first runs
+    # alone (one erase, one write) to its end.
+    start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --replug --upgrade-polls 2 --latency-ms 2
+    ctl_bg first upgrade --yes
+    wait_for "$XDG_RUNTIME_DIR/sim.log" "writing at"
+    ctl upgrade --yes
+    [ $rc -eq 1 ] || fail "second upgrade exit $rc"
+    [[ $out == *"OpenDevice(16)"*"Another program is using the adapter."* ]] || fail "second upgrade: $out"
+    wait "$bgpid"
+    rc=$?
+    [ $rc -eq 0 ] || fail "first upgrade exit $rc: $(cat "$XDG_RUNTIME_DIR/first.out")"
+    [ "$(grep -c 'erase sectors' "$XDG_RUNTIME_DIR/sim.log")" -eq 1 ] || fail "more than one erase"
+    stop_sim
+    # A korvexctl killed in the middle of a write leaves the adapter usable.
+    start_sim --latency-ms 2
+    ctl_bg killed upgrade --yes
+    wait_for "$XDG_RUNTIME_DIR/sim.log" "writing at"
+    kill -9 "$bgpid"
+    wait "$bgpid" 2>/dev/null
+    ctl info
+    [ $rc -eq 0 ] || fail "info after a killed korvexctl exit $rc"
+    stop_sim
+    ;;
+  stale)
+    # A simulator killed beside a live one: its socket stays, and neither
+    # list nor info takes it for an adapter (it sorts first).
+    start_sim --product B371
+    live=$simpid
+    "$sim" --product B370 >"$XDG_RUNTIME_DIR/killed.log" 2>&1 &
+    killed=$!
+    wait_for "$XDG_RUNTIME_DIR/killed.log" "plugged in"
+    kill -9 $killed
+    wait $killed 2>/dev/null
+    [ -S "$XDG_RUNTIME_DIR/korvex/VID_0E3A&PID_B370-$killed" ] || fail "the killed simulator left no socket"
+    ctl list
+    [[ $out == "VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$live" ]] || fail "list: $out"
+    ctl info
+    [ $rc -eq 0 ] || fail "info exit $rc: $out"
+    [[ $out == *"PID_B371-$live"* ]] || fail "info read another adapter: $out"
+    stop_sim
+    # The next simulator clears what the killed one left.
+    start_sim
+    grep -q "removed VID_0E3A&PID_B370-$killed" "$XDG_RUNTIME_DIR/sim.log" || fail "dead socket not removed"
+    [ -e "$XDG_RUNTIME_DIR/korvex/VID_0E3A&PID_B370-$killed" ] && fail "dead socket still there"
+    stop_sim
+    ;;
+  manual-replug)
+    # The manual road: the user ends the simulator (unplug) and starts it
+    # again on the same flash file (plug back in).
+    flash=$XDG_RUNTIME_DIR/flash.bin
+    start_sim --flash "$flash" --upgrade-polls 2
+    ctl_bg manual upgrade --yes
+    wait_for "$XDG_RUNTIME_DIR/manual.out" "Unplug Korvex from PC"
+    stop_sim
+    start_sim --flash "$flash" --upgrade-polls 2
+    wait "$bgpid"
+    rc=$?
+    out=$(cat "$XDG_RUNTIME_DIR/manual.out")
+    [ $rc -eq 0 ] || fail "manual upgrade exit $rc: $out"
+    [[ $out == *"Upgrade successfully!" ]] || fail "no success: $out"
+    stop_sim
+    # Without a re-plug the wait ends with a clear message; the first phase
+    # is kept, so the next start reports the new boot loader.
+    rm -f "$flash"
+    start_sim --flash "$flash" --upgrade-polls 2
+    ctl upgrade --yes --replug-wait 1
+    [ $rc -eq 1 ] || fail "upgrade without re-plug exit $rc"
+    [[ $out == *"did not come back within 1 s"* ]] || fail "no time-limit message: $out"
+    stop_sim
+    start_sim --flash "$flash"
+    ctl info
+    [[ $out == *"Boot loader:  2.0.0"* && $out == *"Verdict:      ResumeUpgrade"* ]] || fail "after re-plug: $out"
     stop_sim
     ;;
   *) echo "unknown case $case"; exit 2 ;;

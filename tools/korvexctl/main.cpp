@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -31,7 +32,9 @@ constexpr const char* kUsage =
     "usage: korvexctl COMMAND\n"
     "  list               the adapters present, real and virtual\n"
     "  info               device information and verdict of the first adapter\n"
-    "  upgrade [--yes]    upgrade the first adapter's boot loader (formats its data)\n"
+    "  upgrade [--yes] [--replug-wait SECONDS]\n"
+    "                     upgrade the first adapter's boot loader (formats its data);\n"
+    "                     waits at most SECONDS (default 120) for the re-plug\n"
     "  backup FILE        keep the first adapter's configurations and macros in FILE (.kxb)\n"
     "  restore FILE       write a backup into the first adapter and read it back\n"
     "  --help             this text\n"
@@ -197,8 +200,12 @@ bool preparePhase(ctl::Session& session) {
   return done && !failed;
 }
 
-// Waits for the adapter to go away and come back, then reads it again.
-std::optional<Verdict> awaitReplug(ctl::Session& session) {
+// How long the user has to re-plug the adapter after the first phase.
+constexpr unsigned kDefaultReplugWaitS = 120;
+
+// Waits for the adapter to go away and come back, then reads it again;
+// nothing when it does not come back within `limit`.
+std::optional<Verdict> awaitReplug(ctl::Session& session, std::chrono::seconds limit) {
   std::printf("%s\n", device::kTextReplug);
   std::fflush(stdout);
   bool removed = session.link().devicePath().empty();
@@ -214,8 +221,14 @@ std::optional<Verdict> awaitReplug(ctl::Session& session) {
       result = Verdict{true, 0, 0};
     }
     return result.has_value();
-  });
+  }, limit);
   if (wait == ctl::Session::Wait::Interrupted) std::fprintf(stderr, "korvexctl: interrupted\n");
+  if (wait == ctl::Session::Wait::TimedOut) {
+    std::fprintf(stderr,
+                 "korvexctl: the adapter did not come back within %lld s; plug it back in and run "
+                 "'korvexctl upgrade' again to finish the upgrade\n",
+                 static_cast<long long>(limit.count()));
+  }
   return result;
 }
 
@@ -270,7 +283,7 @@ int reportVerdict(ctl::Session& session, const Verdict& v) {
   return 1;
 }
 
-int upgrade(bool yes) {
+int upgrade(bool yes, std::chrono::seconds replugWait) {
   auto session = openSession();
   if (!session) return 1;
   auto verdict = readFirstAdapter(*session);
@@ -278,7 +291,7 @@ int upgrade(bool yes) {
   if (!verdict->usbError && verdict->verdict == device::code(device::DeviceResult::NeedsUpgrade)) {
     if (!confirm(yes)) return 1;
     if (!preparePhase(*session)) return 1;
-    verdict = awaitReplug(*session);
+    verdict = awaitReplug(*session, replugWait);
     if (!verdict) return 1;
   }
   if (!verdict->usbError && verdict->verdict == device::code(device::DeviceResult::ResumeUpgrade)) {
@@ -301,6 +314,16 @@ int libraryCommand(const std::string& command, const std::string& path) {
                              : ctl::restoreLibrary(*session, judged, backup);
 }
 
+// A count of seconds, 1..86400.
+std::optional<unsigned> seconds(const std::string& text) {
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value == 0 || value > 86400) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,8 +343,19 @@ int main(int argc, char** argv) {
   }
   if (command == "list" && args.size() == 1) return listAdapters();
   if (command == "info" && args.size() == 1) return info();
-  if (command == "upgrade" && (args.size() == 1 || (args.size() == 2 && args[1] == "--yes"))) {
-    return upgrade(args.size() == 2);
+  if (command == "upgrade") {
+    bool yes = false;
+    std::optional<unsigned> wait = kDefaultReplugWaitS;
+    for (std::size_t i = 1; i < args.size() && wait; ++i) {
+      if (args[i] == "--yes") {
+        yes = true;
+      } else if (args[i] == "--replug-wait" && i + 1 < args.size()) {
+        wait = seconds(args[++i]);
+      } else {
+        wait.reset();
+      }
+    }
+    if (wait) return upgrade(yes, std::chrono::seconds(*wait));
   }
   if ((command == "backup" || command == "restore") && args.size() == 2) return libraryCommand(command, args[1]);
   std::fprintf(stderr, "korvexctl: unknown command or option: %s\n%s", command.c_str(), kUsage);

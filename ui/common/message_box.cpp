@@ -77,6 +77,27 @@ void CMessageBoxDlg::setStyle(int style) {
     getPaintManager().invalidate();
 }
 
+void CMessageBoxDlg::setAnswerTexts(std::string_view yes, std::string_view no) {
+    for (const Row& row : kRows) {
+        if (row.style != style_) continue;
+        tk::CControlUI* shown = findControl(row.name);
+        if (shown == nullptr) return;
+        if (tk::CControlUI* b = shown->findSubControl("YesBtn")) b->setText(std::string(yes));
+        if (tk::CControlUI* b = shown->findSubControl("NoBtn")) b->setText(std::string(no));
+    }
+}
+
+int askSaveBeforeClosing(tk::WindowImplBase* owner) {
+    CMessageBoxDlg dlg;
+    if (!dlg.create(owner, "MessageBoxDlg")) return tk::IDCANCEL;
+    dlg.setTitle("Warning");
+    dlg.setText(kMsgSaveBeforeClosing);
+    dlg.setStyle(MB_YESNOCANCEL);
+    dlg.setAnswerTexts("Save", "Don't Save");
+    const int answer = dlg.showModal();
+    return answer == tk::IDYES || answer == tk::IDNO ? answer : tk::IDCANCEL;
+}
+
 void CPromptDlg::initWindow() {
     CMessageBoxDlg::initWindow();
     contentTitle_ = bindControl<tk::CLabelUI>("ContentTitle");

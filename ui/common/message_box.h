@@ -28,6 +28,13 @@ inline constexpr int MB_YESNO = 4;
 int showMessageBox(std::optional<std::string_view> title, tk::WindowImplBase* owner,
                    std::optional<std::string_view> text, int style, std::string_view hint = {});
 
+inline constexpr char kMsgSaveBeforeClosing[] = "Save changes to Korvex before closing?";
+
+// Closing with unsaved changes: "Save changes to Korvex before closing?"
+// with "Save" (6), "Don't Save" (7) and "Cancel" (2; also the close button).
+// Escape answers 2 here, so a stray key never drops the changes.
+int askSaveBeforeClosing(tk::WindowImplBase* owner);
+
 // The notification box: the title bar reads "Notification", `contentTitle`
 // stands above the left-aligned text (the layout's placeholder when
 // absent), and only "Ok" is offered.  1 for "Ok" and Escape, 2 for the close
@@ -51,6 +58,8 @@ public:
     void setHint(std::string_view hint);
     // Shows the button row of `style` and hides the others.
     void setStyle(int style);
+    // New texts for the shown row's Yes and No buttons.
+    void setAnswerTexts(std::string_view yes, std::string_view no);
     int getStyle() const { return style_; }
 
 protected:

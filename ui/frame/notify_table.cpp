@@ -63,6 +63,7 @@ std::vector<NotifyRow> buildRows() {
                H::MacroEditorStep});
   // The Home page's buttons that need a selection follow it.
   t.push_back({"itemselect", names({"listConfigs"}), H::HomeSelection});
+  t.push_back({"click", names({"btnReload", "btnBackup", "btnRestore"}), H::HomeLibrary});
   return t;
 }
 

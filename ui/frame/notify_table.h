@@ -36,8 +36,9 @@ enum class Handler {
   MacroEditorClick,       // the macro editor's buttons and its hot key
   MacroEditorStep,        // a button chosen in a step row's combos, or the trigger mode
   HomeSelection,          // the configuration list's selection changed
+  HomeLibrary,            // reload from Korvex, back up, restore
 };
-inline constexpr std::size_t kHandlerCount = static_cast<std::size_t>(Handler::HomeSelection) + 1;
+inline constexpr std::size_t kHandlerCount = static_cast<std::size_t>(Handler::HomeLibrary) + 1;
 
 // How a row recognises the sender: by its name or by its user data.
 enum class SenderMatch { Name, UserData };

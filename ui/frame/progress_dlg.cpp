@@ -12,6 +12,7 @@ const char* progressTitle(int mode) {
     case progress_mode::kSave: return "Save Configuration";
     case progress_mode::kPrepareUpgrade: return "Preparing Korvex for update";
     case progress_mode::kUpgrade: return "Upgrading";
+    case progress_mode::kReadLibrary: return "Reading Korvex";
     default: return "";
   }
 }

@@ -33,6 +33,7 @@ namespace progress_mode {
 inline constexpr int kSave = 1;
 inline constexpr int kPrepareUpgrade = 5;
 inline constexpr int kUpgrade = 6;
+inline constexpr int kReadLibrary = 7;  // what the adapter holds, read back
 }  // namespace progress_mode
 
 // The dialog's modal results.

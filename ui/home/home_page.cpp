@@ -1,5 +1,6 @@
 #include "ui/home/home_page.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,7 +8,10 @@
 
 #include "device/device_link.h"
 #include "device/flash_image.h"
+#include "files/backup_file.h"
 #include "files/exchange.h"
+#include "files/file_io.h"
+#include "model/library_check.h"
 #include "model/key_codes.h"
 #include "model/text_codec.h"
 #include "toolkit/containers.h"
@@ -17,6 +21,8 @@
 #include "toolkit/list.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
+#include "ui/common/plain_sentences.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/notify_table.h"
 #include "ui/home/file_dialogs.h"
 #include "ui/home/help_dlg.h"
@@ -50,6 +56,12 @@ void HomePage::addHandlers(NotifyRouter& router) {
   router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
   router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
   router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
+  router.on(Handler::HomeLibrary, [this](tk::TNotifyUI& msg) {
+    const std::string& name = msg.sender->getName();
+    if (name == "btnReload") onReload();
+    else if (name == "btnBackup") onBackup();
+    else if (name == "btnRestore") onRestore();
+  });
 }
 
 void HomePage::bind() {
@@ -63,6 +75,8 @@ void HomePage::bind() {
   countLabel_ = bindControl<tk::CLabelUI>("lblConfigCount");
   emptyHint_ = bindControl("lblEmptyList");
   tools_ = bindControl("layHomeTools");
+  libraryNote_ = bindControl("lblLibraryNote");
+  showLibraryNote(libraryUnreadable_);
   for (const char* name : {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"}) {
     if (auto* button = bindControl<tk::CButtonUI>(name)) selectionButtons_.push_back(button);
   }
@@ -193,6 +207,12 @@ void HomePage::shown() {
 }
 
 void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+  // An adapter that runs normally arrived: show what it holds, unless that
+  // would throw away changes not yet saved.
+  if (msg == kMsgAdapterReady) {
+    if (!state().isDirty()) loadFromKorvex(false);
+    return;
+  }
   if (msg != tk::WM_KEYDOWN || frame_ == nullptr || frame_->currentPage() != page_index::kHome) return;
   const bool ctrl = tk::isKeyDown(tk::VK_CONTROL);
   const bool shift = tk::isKeyDown(tk::VK_SHIFT);
@@ -348,37 +368,112 @@ void HomePage::onSwitchConsole() {
 
 void HomePage::onSave() {
   if (frame_ == nullptr) return;
-  model::ConfigLibrary& lib = library();
-  switch (lib.ensureStartupForSave()) {
-    case model::StartupCheck::NoStartup:
-      showBox(kWarning, model::kMsgNoStartup, MB_OK);
-      return;
-    case model::StartupCheck::MadeStartup:
-      // The new start-up mark lives in the configuration block, which must
-      // then be written whatever else changed.
-      state().markDirty(model::kDirtyConfigBlock);
-      showConsole(lib.block().currentConsole);
+  bool madeStartup = false;
+  const bool saved = saveLibrary(*frame_, &madeStartup);
+  if (madeStartup) showConsole(library().block().currentConsole);
+  if (saved) showLibraryNote(false);
+}
+
+void HomePage::showLibraryNote(bool show) {
+  libraryUnreadable_ = show;
+  if (libraryNote_ != nullptr) libraryNote_->setVisible(show);
+}
+
+void HomePage::loadFromKorvex(bool onDemand) {
+  if (frame_ == nullptr) return;
+  std::string reason;
+  switch (readLibrary(*frame_, &reason)) {
+    case ReadResult::Loaded:
+      showLibraryNote(false);
       break;
-    case model::StartupCheck::Ready:
+    case ReadResult::Unreadable:
+      std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", reason.c_str());
+      showLibraryNote(true);
+      break;
+    case ReadResult::Failed:
+      showLibraryNote(true);
+      // Asked for, a failure says why; on arrival the line says enough.
+      if (onDemand) frame_->postUsbError();
       break;
   }
-  const auto bytes = [](const auto& block) {
-    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&block), sizeof block);
-  };
+  if (isBound()) showConsole(library().block().currentConsole);
+}
+
+void HomePage::onReload() {
+  if (frame_ == nullptr) return;
+  if (state().isDirty() && showBox(kWarning, kMsgReloadConfirm, MB_YESNO) != tk::IDYES) return;
+  loadFromKorvex(true);
+}
+
+void HomePage::onBackup() {
+  if (frame_ == nullptr) return;
+  // A backup keeps what Korvex holds, read afresh, and only when it passes
+  // the checks a restore makes.
+  const ProgressResult run = runTaskWithProgress(frame_->window(), frame_->worker(), frame_->link(),
+                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
+  const auto blocks = frame_->link().libraryBlocks();
+  if (run != ProgressResult::Done || !blocks) {
+    frame_->postUsbError();
+    return;
+  }
+  const model::LibraryVerdict verdict =
+      model::checkLibraryBlocks(blocks->macros, blocks->configs, blocks->engine, state().catalogue);
+  if (!verdict.loadable()) {
+    showBox(kBackupTitle, std::string(kMsgLibraryUnreadable) + "\n" + verdict.reason(), MB_OK);
+    return;
+  }
+  const std::vector<std::uint8_t> image = files::buildBackupFile(files::BackupBlocks{blocks->macros, blocks->configs, blocks->engine});
+  const std::optional<std::string> path =
+      askSaveExchangeFile(frame_->window(), files::FileKind::Backup, kBackupTitle, kBackupDefaultName);
+  if (!path) return;
+  const files::IoResult written = files::writeFileAtomic(*path, image);
+  if (written.ok()) {
+    showBox(kBackupTitle, kMsgBackupOk, MB_OK);
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, files::kMsgExportErrorFormat, written.code, written.systemError);
+  showMessageBox(kBackupTitle, &frame_->window(), text, MB_OK, fileFailureSentence(text));
+}
+
+void HomePage::onRestore() {
+  if (frame_ == nullptr) return;
+  const std::optional<std::string> path = askOpenExchangeFile(frame_->window(), files::FileKind::Backup, kRestoreTitle);
+  if (!path) return;
+  std::vector<std::uint8_t> image(files::kBackupFileSize);
+  const files::IoResult read = files::readFileExact(*path, image.data(), image.size());
+  if (!read.ok()) {
+    char text[96];
+    std::snprintf(text, sizeof text, files::kMsgImportErrorFormat, read.code, read.systemError);
+    showMessageBox(kRestoreTitle, &frame_->window(), text, MB_OK, fileFailureSentence(text));
+    return;
+  }
+  const files::BackupCheck check = files::checkBackupFile(image, state().catalogue);
+  if (!check.ok()) {
+    showBox(kRestoreTitle, std::string(kMsgBackupRefused) + check.text(), MB_OK);
+    return;
+  }
+  if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) return;
+  const files::BackupBlocks blocks = files::backupBlocksOf(image);
   device::DeviceLink& link = frame_->link();
   std::string error;
-  if (!device::buildSaveJob(link.job(), state().dirtyMask(), bytes(lib.macros().block()), bytes(lib.block()),
-                            bytes(lib.engineBlock()), error)) {
+  if (!device::buildSaveJob(link.job(), model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock,
+                            blocks.macros, blocks.configs, blocks.engine, error)) {
     link.setLastError(error);
     frame_->postUsbError();
     return;
   }
-  if (frame_->runJobWithProgress(progress_mode::kSave) == ProgressResult::Done) {
-    state().clearDirty();
-    showBox(kSaveTitle, kMsgSaveOk, MB_OK);
-  } else {
+  if (frame_->runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
     frame_->postUsbError();
+    return;
   }
+  // The adapter holds the backup now; so does the manager.
+  files::loadBackupFile(library(), state().catalogue, image);
+  state().clearCurrentConfig();
+  state().clearDirty();
+  showLibraryNote(false);
+  showConsole(library().block().currentConsole);
+  showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
 }
 
 void HomePage::onHelp() {

@@ -15,6 +15,7 @@
 
 #include "files/news_record.h"
 #include "model/config_library.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
 
@@ -35,8 +36,16 @@ inline constexpr char kSaveDirty[] = "Save *";
 inline constexpr std::uint32_t kSaveCleanColor = 0xFF000000;
 inline constexpr std::uint32_t kSaveDirtyColor = 0xFFFF0000;
 inline constexpr char kMsgDeleteConfirm[] = "This configuration will be deleted from Manager.\n Are your sure?";
-inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
-inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
+inline constexpr char kMsgReloadConfirm[] =
+    "Reload what Korvex holds?\nThe changes you have not saved will be lost.";
+inline constexpr char kBackupTitle[] = "Back Up Korvex";
+inline constexpr char kBackupDefaultName[] = "Korvex backup.kxb";
+inline constexpr char kMsgBackupOk[] = "\nBackup saved.";
+inline constexpr char kRestoreTitle[] = "Restore Korvex";
+inline constexpr char kMsgBackupRefused[] = "This backup cannot be used:\n";
+inline constexpr char kMsgRestoreConfirm[] =
+    "Everything Korvex holds will be replaced with this backup,\nand so will what the manager shows. Go on?";
+inline constexpr char kMsgRestoreOk[] = "\nRestore successfully!";
 inline constexpr char kStartupText[] = "Startup";
 inline constexpr char kNewMessageMark[] = "New Message";
 inline constexpr char kMainBackground[] = "maim_wnd_background.png";
@@ -87,6 +96,15 @@ class HomePage : public Page {
   void onSettings();
   void onNews();
   void onHome();
+  // "Reload from Korvex" (asking first when changes are unsaved), "Back
+  // up…" (what Korvex holds, read afresh, into a .kxb file) and "Restore…"
+  // (a checked backup written into Korvex, verified, then shown).
+  void onReload();
+  void onBackup();
+  void onRestore();
+  // Reads what Korvex holds into the library; a failure shows the line that
+  // Save will replace it (and, asked for, the USB error).
+  void loadFromKorvex(bool onDemand);
   // The main window's shortcuts while the Home page is shown: Ctrl+S Save,
   // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
   // Export, F1 Help.
@@ -95,6 +113,7 @@ class HomePage : public Page {
   bool dropFile(const std::string& path) override;
 
  private:
+  void showLibraryNote(bool show);
   // Copy, Delete, Edit, Start-up and Export need a selected item.
   void showSelectionButtons();
   // Selects the item of library record `index` and scrolls it into view.
@@ -123,6 +142,8 @@ class HomePage : public Page {
   tk::CControlUI* tools_ = nullptr;
   std::vector<tk::CButtonUI*> selectionButtons_;
   int shownConsole_ = -1;
+  tk::CControlUI* libraryNote_ = nullptr;
+  bool libraryUnreadable_ = false;
   std::function<int()> globalSettings_;
 };
 

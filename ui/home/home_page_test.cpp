@@ -715,7 +715,8 @@ TEST_F(HomeKeys, TabWalksThePageInReadingOrderWithAVisibleRing) {
   data->markDirty(0x01);
   tk::CPaintManagerUI& pm = wnd->getPaintManager();
   // From the frame's title row down the console column, then the list side.
-  const char* order[] = {"btnHome", "closebtn", "btnHostSwith", "btnhelp", "btnSettings", "btnSave",
+  const char* order[] = {"btnHome", "closebtn", "btnHostSwith", "btnReload", "btnBackup", "btnRestore",
+                         "btnhelp", "btnSettings", "btnSave",
                          "listConfigs", "btnNew", "btnCopy", "btnDelete", "btnEdit", "btnStartUp",
                          "btnImportConfig", "btnExportConfig", "btnHome"};
   pm.killFocus();

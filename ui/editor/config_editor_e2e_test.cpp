@@ -1,0 +1,181 @@
+// The real manager under Xvfb with a virtual adapter in its key capture work
+// mode (korvex-sim keeping its flash in a file), driven with real X input
+// from xdotool: a configuration is made on the Home page and opened in the
+// editor; its first key button takes the key the adapter reports, the next
+// ones take real keys, mouse buttons and wheel steps, one is cleared with a
+// right click, and Save writes the configuration. The flash file then holds
+// each slot's key code in the configuration block at 0x0800C000.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/game_config.h"
+#include "ui/editor/controller_layout.h"
+#include "ui/testing/x_session_test_support.h"
+
+namespace {
+
+namespace model = korvex::model;
+namespace layout = korvex::ui::editor_layout;
+using namespace korvex::e2e;
+
+// Places in the 800 x 500 main window and its dialogs.
+constexpr int kHomeX = 22, kHomeY = 15;
+constexpr int kToolY = 469, kNewX = 273, kEditX = 485;
+constexpr int kSaveX = 730, kSaveY = 62;
+constexpr int kFirstItemX = 380, kFirstItemY = 140;
+constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
+// The editor's key-map area within the window.
+constexpr int kAreaX = 10, kAreaY = 48;
+// The adapter's key (SpaceBar, 44), reported after 40 polls of the first dialog.
+constexpr int kAdapterKey = 0x2C;
+
+// The middle of the PS4 key button of `slot`, in the window.
+std::pair<int, int> keyButtonAt(int slot) {
+  for (const layout::KeyPlace& place : layout::keyPlaces(model::HostConsole::PS4)) {
+    if (place.slot != slot) continue;
+    const layout::Box b = layout::buttonBox(place);
+    return {kAreaX + (b.left + b.right) / 2, kAreaY + (b.top + b.bottom) / 2};
+  }
+  return {0, 0};
+}
+
+TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
+  const auto xvfb = findInPath("Xvfb");
+  const auto xdotool = findInPath("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
+
+  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_editor_e2e_" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "runtime");
+  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  XSession x;
+  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+  const std::vector<std::string> env = x.environment(work / "runtime", work);
+
+  const fs::path flash = work / "flash.bin";
+  const fs::path simLog = work / "sim.log";
+  Child sim({KORVEX_SIM_PATH, "--boot", "2.0.1", "--mode", "7", "--keys", std::to_string(kAdapterKey) + "@40",
+             "--flash", flash.string()},
+            env, simLog);
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s))
+      << readFile(simLog);
+  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
+  ASSERT_TRUE(manager.started());
+  Origin main;
+  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
+
+  auto click = [&](int cx, int cy) {
+    x.click(main, cx, cy);
+    x.settle();
+  };
+  // Clicks `slot`'s key button and waits for the capture dialog's grab.
+  auto openCapture = [&](int slot) {
+    const auto [cx, cy] = keyButtonAt(slot);
+    x.click(main, cx, cy);
+    EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
+    std::this_thread::sleep_for(400ms);
+  };
+  // The adapter's key may end its dialog before the dialog is ever seen.
+  auto adapterCapture = [&](int slot) {
+    const auto [cx, cy] = keyButtonAt(slot);
+    x.click(main, cx, cy);
+    std::this_thread::sleep_for(300ms);
+  };
+  // After the capture: a key the configuration already uses is asked about;
+  // Yes stores it.
+  auto endCapture = [&](const std::string& what) {
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << what << " did not end the dialog";
+    Origin box;
+    if (waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 800ms) && x.windowAt("MessageBoxDlg", box)) {
+      x.click(box, kBoxYesX, kBoxYesY);
+      waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s);
+    }
+    x.settle();
+  };
+
+  // Home, a new PS4 configuration (the first game of the list), its editor.
+  click(kHomeX, kHomeY);
+  click(kNewX, kToolY);
+  Origin dlg;
+  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  x.clickAndSettle(dlg, 170, 90);
+  x.clickAndSettle(dlg, 520, 520);
+  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
+    x.clickAndSettle(dlg, 225, 245);
+  }
+  click(kFirstItemX, kFirstItemY);
+  click(kEditX, kToolY);
+
+  // The adapter's key answers the first dialog without any input on the PC.
+  adapterCapture(0);
+  endCapture("the adapter's key");
+
+  // The right Alt key goes by its key code: for "Alt_R" xdotool presses the
+  // left Alt first, to give the modifier state it believes Alt_R needs.
+  struct Case {
+    int slot;
+    const char* input;  // xdotool arguments
+    int code;
+  };
+  const Case cases[] = {
+      {1, "key a", 4},         {2, "key Shift_L", 166},  {3, "key 108", 171},   {4, "key Home", 74},
+      {5, "key KP_Home", 95},  {6, "key KP_Enter", 88},  {7, "key Return", 40},   {8, "key Escape", 41},
+      {9, "click 2", 175},     {10, "click 8", 176},     {11, "click 9", 177},    {12, "click 4", 189},
+      {13, "click 5", 190},    {14, "click 7", 191},     {15, "click 6", 192},
+  };
+  for (const Case& c : cases) {
+    openCapture(c.slot);
+    if (c.slot == 1) {
+      // Pointer motion while the dialog waits gives nothing.
+      x.xdotool("mousemove_relative --sync 40 30");
+      x.xdotool("mousemove_relative --sync -- -25 -10");
+      std::this_thread::sleep_for(300ms);
+      EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
+      if (auto import = findInPath("import")) {
+        capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+                (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_capture.png").string());
+      }
+    }
+    x.xdotool(c.input);
+    endCapture(c.input);
+  }
+  // A right click clears a key without asking.
+  const auto [clearX, clearY] = keyButtonAt(16);
+  x.xdotool("mousemove --sync " + std::to_string(main.x + clearX) + " " + std::to_string(main.y + clearY) +
+            " click 3");
+  x.settle();
+  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+  if (auto import = findInPath("import")) {
+    capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_editor.png").string());
+  }
+
+  // Home commits the editor; Save writes the blocks.
+  click(kHomeX, kHomeY);
+  click(kSaveX, kSaveY);
+  Origin box;
+  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
+  x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s)) << readFile(simLog);
+
+  // The simulator writes its flash file when it ends.
+  manager.stop();
+  sim.stop();
+  const std::string bytes = readFile(flash);
+  ASSERT_EQ(bytes.size(), 0x20000u);
+  auto saved = std::make_unique<model::ConfigBlock>();
+  std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof(model::ConfigBlock));
+  ASSERT_EQ(saved->count, 1);
+  const model::GameConfig& c = saved->configs[0];
+  EXPECT_EQ(c.keyMap[0][0], kAdapterKey) << "the adapter's key";
+  for (const Case& k : cases) EXPECT_EQ(c.keyMap[0][k.slot], k.code) << k.input;
+  EXPECT_EQ(c.keyMap[0][16], 0) << "cleared by the right click";
+  if (!::testing::Test::HasFailure()) fs::remove_all(work);
+}
+
+}  // namespace

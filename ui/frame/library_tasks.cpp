@@ -1,0 +1,66 @@
+#include "ui/frame/library_tasks.h"
+
+#include <span>
+
+#include "device/device_link.h"
+#include "device/flash_image.h"
+#include "model/library_check.h"
+#include "ui/common/message_box.h"
+#include "ui/frame/manager_state.h"
+#include "ui/frame/page.h"
+
+namespace korvex::ui {
+
+bool saveLibrary(MainFrame& frame, bool* madeStartup) {
+  ManagerState& state = frame.state();
+  model::ConfigLibrary& lib = state.library;
+  if (madeStartup != nullptr) *madeStartup = false;
+  switch (lib.ensureStartupForSave()) {
+    case model::StartupCheck::NoStartup:
+      showMessageBox("Warning", &frame.window(), model::kMsgNoStartup, MB_OK);
+      return false;
+    case model::StartupCheck::MadeStartup:
+      // The new start-up mark lives in the configuration block, which must
+      // then be written whatever else changed.
+      state.markDirty(model::kDirtyConfigBlock);
+      if (madeStartup != nullptr) *madeStartup = true;
+      break;
+    case model::StartupCheck::Ready:
+      break;
+  }
+  device::DeviceLink& link = frame.link();
+  std::string error;
+  if (!device::buildSaveJob(link.job(), state.dirtyMask(), model::bytesOf(lib.macros().block()),
+                            model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock()), error)) {
+    link.setLastError(error);
+    frame.postUsbError();
+    return false;
+  }
+  if (frame.runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
+    frame.postUsbError();
+    return false;
+  }
+  state.clearDirty();
+  showMessageBox(kSaveTitle, &frame.window(), kMsgSaveOk, MB_OK);
+  return true;
+}
+
+ReadResult readLibrary(MainFrame& frame, std::string* reason) {
+  const ProgressResult run = runTaskWithProgress(frame.window(), frame.worker(), frame.link(),
+                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
+  const auto blocks = frame.link().libraryBlocks();
+  if (run != ProgressResult::Done || !blocks) return ReadResult::Failed;
+  ManagerState& state = frame.state();
+  const model::LibraryVerdict verdict =
+      model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);
+  if (!verdict.loadable()) {
+    if (reason != nullptr) *reason = verdict.reason();
+    return ReadResult::Unreadable;
+  }
+  // The editor's record came from the library just replaced.
+  state.clearCurrentConfig();
+  state.clearDirty();
+  return ReadResult::Loaded;
+}
+
+}  // namespace korvex::ui

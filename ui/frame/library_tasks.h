@@ -1,0 +1,39 @@
+#pragma once
+// The library's two roads to and from the adapter, shared by the Home page
+// and the main window's close question: Save (the start-up rule, the save
+// job from the dirty mask, verified by reading it back) and reading back
+// what the adapter holds into the library.
+
+#include <cstdint>
+#include <string>
+
+namespace korvex::ui {
+
+class MainFrame;
+
+// Posted by the main window to itself when an adapter that runs normally
+// (not about to be upgraded, not being upgraded) has been judged: the pages
+// see it in onMessage, and the Home page loads what the adapter holds.
+inline constexpr std::uint32_t kMsgAdapterReady = 0x0400 + 240;
+
+inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
+inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
+inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
+
+// Save as the Home page's "btnSave" does it; true when the blocks were
+// written, verified and the mask cleared. `madeStartup` is set when the
+// start-up rule marked a record. Every message has been shown.
+bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
+
+enum class ReadResult {
+  Loaded,      // the library now holds what the adapter holds; nothing is dirty
+  Unreadable,  // the blocks failed the checks; the library is as it was
+  Failed,      // the link failed (lastError says why); the library is as it was
+};
+
+// Reads the three blocks under the progress dialog "Reading Korvex" and
+// loads them when every check passes. `reason` gets the checks' reason for
+// Unreadable.
+ReadResult readLibrary(MainFrame& frame, std::string* reason = nullptr);
+
+}  // namespace korvex::ui
