@@ -96,6 +96,17 @@ void MacroEditorPage::bind() {
 
 void MacroEditorPage::shown() { frame_->setPageTitle(kMacroEditorTitle); }
 
+void MacroEditorPage::commit() {
+  if (frame_ == nullptr) return;
+  tk::CControlUI* focus = frame_->window().getPaintManager().getFocus();
+  if (focus == nullptr) return;
+  if (focus == nameEdit_) {
+    onName();
+  } else if (auto* edit = tk::as<tk::CEditUI>(focus); edit != nullptr && edit->getName() == "hold_time_edit") {
+    onHoldTime(edit);
+  }
+}
+
 // ---- the open macro ----------------------------------------------------------
 
 model::MacroRecord* MacroEditorPage::currentMacro() {

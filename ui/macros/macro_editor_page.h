@@ -88,6 +88,9 @@ class MacroEditorPage : public Page {
   void bind() override;
   // The title "Edit Macro".
   void shown() override;
+  // The name or hold time edit that has the focus is taken as on leaving
+  // it: a page hidden without a click drops the focus without "killfocus".
+  void commit() override;
 
   ManagerState& state() const { return frame_->state(); }
 

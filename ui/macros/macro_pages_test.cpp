@@ -571,6 +571,27 @@ TEST_F(MacroPages, TheNameIsTakenOnLeavingUnlessTheOwnerHasItOrItIsEmpty) {
   EXPECT_EQ(itemText(1, "macro_name"), std::string(29, 'z'));
 }
 
+TEST_F(MacroPages, ACommitTakesWhatTheFocusedEditHoldsBeforeThePageGoes) {
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", "Before");
+  addStep(m, {1}, 50);
+  macros().addMacro(m);
+  openManager();
+  openEditor(0);
+  // Hiding the page drops the focus without "killfocus", so what is typed
+  // goes in only through the page's commit.
+  auto* name = wnd->findControl<tk::CEditUI>("editMacroName");
+  name->setText("");
+  ui.type(name, "Typed");
+  wnd->commitPage(page_index::kMacroEditor);
+  EXPECT_EQ(macros().macro(0).macroNameText(), "Typed");
+  hold(0)->setText("");
+  ui.type(hold(0), "75");
+  wnd->commitPage(page_index::kMacroEditor);
+  wnd->selectPage(page_index::kNoAdapter);
+  EXPECT_EQ(macros().macro(0).steps[0].holdMs.get(), 75);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
+}
+
 TEST_F(MacroPages, TheTriggerModesAreTheirNamesAndAChoiceIsStoredAtOnce) {
   macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Mode"));
   openManager();
