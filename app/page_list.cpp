@@ -5,6 +5,7 @@
 #include "files/file_io.h"
 #include "ui/editor/config_editor_page.h"
 #include "ui/home/home_page.h"
+#include "ui/macros/macro_pages.h"
 
 namespace korvex::app {
 
@@ -17,6 +18,7 @@ PageSet makePages() {
   set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
   set.pages.push_back(std::make_unique<ui::HomePage>());
   set.pages.push_back(std::make_unique<ui::ConfigEditorPage>());
+  for (auto& page : ui::makeMacroPages()) set.pages.push_back(std::move(page));
   return set;
 }
 
