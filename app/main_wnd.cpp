@@ -91,6 +91,7 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
     // What the editor holds in its edits goes into the library first, so
     // nothing typed is lost with the page.
     const int page = currentPage();
+    if (page == page_index::kMacroManager || page == page_index::kMacroEditor) commitPage(page);
     if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
       commitPage(page_index::kConfigEditor);
     }
@@ -118,10 +119,11 @@ void CMainWnd::postUsbError() { tk::postMessage(getId(), device::code(device::Us
 void CMainWnd::notify(tk::TNotifyUI& msg) {
   // "closebtn" closes through the toolkit's default handling, unless the
   // user keeps the window for changes not yet saved.
-  if (msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "closebtn" && !mayClose()) return;
+  if (msg.type == "click" && msg.senderName == "closebtn" && !mayClose()) return;
   const bool handled = pages_.router().dispatch(msg);
   // Without a Home page of its own the frame still leads "btnHome" there.
-  if (!handled && msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "btnHome") {
+  // (The sender may be gone after a handler: only its name is used.)
+  if (!handled && msg.type == "click" && msg.senderName == "btnHome") {
     selectPage(page_index::kHome);
   }
   tk::WindowImplBase::notify(msg);

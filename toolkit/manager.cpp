@@ -72,6 +72,7 @@ void CPaintManagerUI::sendNotify(CControlUI* sender, std::string_view type, std:
 }
 
 void CPaintManagerUI::sendNotify(TNotifyUI& msg) {
+  if (msg.sender != nullptr && msg.senderName.empty()) msg.senderName = msg.sender->getName();
   msg.timestamp = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
   msg.ptMouse = lastMouse_;
   if (dispatchDepth_ > 0) {

@@ -140,8 +140,8 @@ WindowImplBase::~WindowImplBase() {
 std::intptr_t WindowImplBase::handleMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
 void WindowImplBase::notify(TNotifyUI& msg) {
-  if (msg.type == "click" && msg.sender != nullptr) {
-    const std::string& n = msg.sender->getName();
+  if (msg.type == "click") {
+    const std::string& n = msg.senderName;
     if (n == "closebtn") {
       close(IDOK);
     } else if (n == "minbtn" && native_->host) {
