@@ -347,6 +347,16 @@ void WindowImplBase::moveWindow(TPoint topLeft) {
   if (native_->host) native_->host->move(topLeft.x, topLeft.y);
 }
 
+bool WindowImplBase::captionOnScreen(TPoint topLeft) const {
+  if (!native_->host) return false;
+  // The middle of the caption band, a little below the window's top edge.
+  const QPoint caption(topLeft.x + native_->host->width() / 2, topLeft.y + 10);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().contains(caption)) return true;
+  }
+  return false;
+}
+
 void WindowImplBase::resizeClient(TSize size) {
   if (native_->host) native_->host->resize(size.cx, size.cy);
 }
