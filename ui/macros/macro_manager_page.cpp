@@ -228,11 +228,17 @@ void MacroManagerPage::onDelete() {
   showCount();
 }
 
-void MacroManagerPage::onImport() {
+bool MacroManagerPage::dropFile(const std::string& path) {
+  if (!hasExchangeExtension(path, files::FileKind::Macro)) return false;
+  onImport(path);
+  return true;
+}
+
+void MacroManagerPage::onImport(const std::optional<std::string>& path) {
   if (frame_ == nullptr || owner() == nullptr || list_ == nullptr) return;
   model::ConfigLibrary& lib = state().library;
   if (!model::isValidConsole(lib.block().currentConsole)) return;
-  const files::ImportOutcome out = runMacroImport(frame_->window(), lib, state().currentConfigIndex());
+  const files::ImportOutcome out = runMacroImport(frame_->window(), lib, state().currentConfigIndex(), path);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   addItemFor(lib.macros().macro(out.index));
   selectLast();

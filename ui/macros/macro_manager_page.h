@@ -6,6 +6,7 @@
 // configurations together.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/macro_record.h"
@@ -51,7 +52,9 @@ class MacroManagerPage : public Page {
   void onNew();
   void onCopy();
   void onDelete();
-  void onImport();
+  void onImport(const std::optional<std::string>& path = std::nullopt);
+  // A dropped .kxm file is imported as Import would.
+  bool dropFile(const std::string& path) override;
   void onExport();
   void onEdit();
 

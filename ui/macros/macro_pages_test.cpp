@@ -325,6 +325,14 @@ TEST_F(MacroPages, ExportProposesTheNameAndAnImportLandsUnderTheCurrentConfigura
   EXPECT_EQ(std::memcmp(imported->steps, combo.steps, sizeof combo.steps), 0);
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
+  // Dropped on the page, the same file is imported as Import would: the
+  // name is taken now.
+  BoxSeen dropped;
+  answerBox(ui, dropped, tk::IDOK);
+  wnd->dropFiles({path});
+  EXPECT_EQ(dropped.title, "Import Macro");
+  EXPECT_EQ(items(), 1);
+
   // The same file again: the name is taken now.
   data->clearDirty();
   ui.answerOpenFile(path);
