@@ -55,20 +55,20 @@ TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
   ASSERT_TRUE(host.started());
   Origin dlg;
   ASSERT_TRUE(x.windowAt("CurveDlg", dlg)) << readFile(work / "host.log");
-  std::this_thread::sleep_for(300ms);
+  x.settle();
 
   // A press, moves in steps, a release.
   auto drag = [&](int fromX, int fromY, int toX, int toY) {
     auto at = [&](int cx, int cy) { return std::to_string(dlg.x + cx) + " " + std::to_string(dlg.y + cy); };
     x.xdotool("mousemove --sync " + at(fromX, fromY));
-    std::this_thread::sleep_for(100ms);
+    x.settle();
     x.xdotool("mousedown 1");
     for (int step = 1; step <= 5; ++step) {
       x.xdotool("mousemove --sync " + at(fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5));
       std::this_thread::sleep_for(40ms);
     }
     x.xdotool("mouseup 1");
-    std::this_thread::sleep_for(200ms);
+    x.settle();
   };
   // Hip point 10 (value 100) up by 45 pixels, and sideways, which counts
   // for nothing: value 145; points 4 and 16 bend the curve further.
@@ -80,7 +80,7 @@ TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
   drag(kAdsPlotX + 150, kPlotY + 50, kAdsPlotX + 150, kPlotY + 600);
   // The pointer rests beside the curves while the picture is taken.
   x.xdotool("mousemove --sync " + std::to_string(dlg.x + 340) + " " + std::to_string(dlg.y + 20));
-  std::this_thread::sleep_for(300ms);
+  x.settle();
   if (const auto xwd = findInPath("xwd")) {
     fs::create_directories(KORVEX_UI_CURVE_SHOT_DIR);
     capture("DISPLAY=" + x.display() + " " + *xwd + " -root -silent -out '" KORVEX_UI_CURVE_SHOT_DIR

@@ -78,13 +78,13 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
     EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
-    std::this_thread::sleep_for(400ms);
+    x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
   auto adapterCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
-    std::this_thread::sleep_for(300ms);
+    x.settle();
   };
   // After the capture: a key the configuration already uses is asked about;
   // Yes stores it.
@@ -134,7 +134,7 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
       // Pointer motion while the dialog waits gives nothing.
       x.xdotool("mousemove_relative --sync 40 30");
       x.xdotool("mousemove_relative --sync -- -25 -10");
-      std::this_thread::sleep_for(300ms);
+      x.settle();
       EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
       if (auto import = findInPath("import")) {
         capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
