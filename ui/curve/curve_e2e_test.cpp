@@ -30,16 +30,9 @@ void writeRecord(const fs::path& path, const model::GameConfig& config) {
 }
 
 TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_curve_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1024x768x24")) << readFile(work / "xvfb.log");
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_curve_e2e", "1024x768x24");
 
   auto config = std::make_unique<model::GameConfig>();
   std::memset(config.get(), 0, sizeof *config);

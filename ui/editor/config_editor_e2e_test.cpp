@@ -44,16 +44,9 @@ std::pair<int, int> keyButtonAt(int slot) {
 }
 
 TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_editor_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_editor_e2e");
   const std::vector<std::string> env = x.environment(work / "runtime", work);
 
   const fs::path flash = work / "flash.bin";

@@ -34,17 +34,7 @@ constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 class HomeSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto xvfb = findInPath("Xvfb");
-    const auto xdotool = findInPath("xdotool");
-    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-    // Short: the virtual adapter's socket path lies below it.
-    static int run = 0;
-    work = fs::path(::testing::TempDir()) /
-           ("korvex_home_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(run++));
-    fs::remove_all(work);
-    fs::create_directories(work / "runtime");
-    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+    KORVEX_START_SESSION(x, work, "korvex_home_e2e");
     env = x.environment(work / "runtime", work);
   }
 

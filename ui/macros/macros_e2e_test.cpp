@@ -44,16 +44,9 @@ constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 constexpr std::uint8_t kF10 = 67;
 
 TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_macros_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_macros_e2e");
   const std::vector<std::string> env = x.environment(work / "runtime", work);
 
   const fs::path flash = work / "flash.bin";
