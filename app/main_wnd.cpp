@@ -14,10 +14,15 @@
 #include "files/file_io.h"
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
+#include "ui/common/user_settings.h"
 #include "ui/frame/library_tasks.h"
 #include "ui/frame/progress_dlg.h"
 
 namespace korvex::app {
+
+namespace {
+constexpr char kPlaceSetting[] = "window.place";
+}  // namespace
 
 void CMainWnd::WindowTimers::setTimer(int id, std::uint32_t ms) { window_.setTimer(static_cast<unsigned>(id), ms); }
 void CMainWnd::WindowTimers::killTimer(int id) { window_.killTimer(static_cast<unsigned>(id)); }
@@ -47,12 +52,19 @@ void CMainWnd::restartWorker() {
 }
 
 bool CMainWnd::mayClose() {
-  if (!state_->isDirty()) return true;
-  switch (ui::askSaveBeforeClosing(this)) {
-    case tk::IDYES: return ui::saveLibrary(*this);
-    case tk::IDNO: return true;
-    default: return false;
+  bool close = true;
+  if (state_->isDirty()) {
+    switch (ui::askSaveBeforeClosing(this)) {
+      case tk::IDYES: close = ui::saveLibrary(*this); break;
+      case tk::IDNO: break;
+      default: close = false; break;
+    }
   }
+  if (close) {
+    const tk::TRect place = getWindowRect();
+    ui::setUserSetting(kPlaceSetting, std::to_string(place.left) + "," + std::to_string(place.top));
+  }
+  return close;
 }
 
 CMainWnd::~CMainWnd() {
@@ -67,6 +79,11 @@ void CMainWnd::initWindow() {
   // Centred on the screen by the toolkit before this runs.
   textResult_ = bindControl<tk::CTextUI>("textResult");
   pages_.bindFrame();
+  // Where the player left the window, while that place is still on a screen.
+  if (const auto place = ui::userSetting(kPlaceSetting)) {
+    int x = 0, y = 0;
+    if (std::sscanf(place->c_str(), "%d,%d", &x, &y) == 2 && captionOnScreen({x, y})) moveWindow({x, y});
+  }
   // The pages' layouts are built when they are first shown.
   selectPage(page_index::kNoAdapter);
 
@@ -91,6 +108,7 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
     // What the editor holds in its edits goes into the library first, so
     // nothing typed is lost with the page.
     const int page = currentPage();
+    if (page == page_index::kMacroManager || page == page_index::kMacroEditor) commitPage(page);
     if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
       commitPage(page_index::kConfigEditor);
     }
@@ -118,10 +136,11 @@ void CMainWnd::postUsbError() { tk::postMessage(getId(), device::code(device::Us
 void CMainWnd::notify(tk::TNotifyUI& msg) {
   // "closebtn" closes through the toolkit's default handling, unless the
   // user keeps the window for changes not yet saved.
-  if (msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "closebtn" && !mayClose()) return;
+  if (msg.type == "click" && msg.senderName == "closebtn" && !mayClose()) return;
   const bool handled = pages_.router().dispatch(msg);
   // Without a Home page of its own the frame still leads "btnHome" there.
-  if (!handled && msg.type == "click" && msg.sender != nullptr && msg.sender->getName() == "btnHome") {
+  // (The sender may be gone after a handler: only its name is used.)
+  if (!handled && msg.type == "click" && msg.senderName == "btnHome") {
     selectPage(page_index::kHome);
   }
   tk::WindowImplBase::notify(msg);

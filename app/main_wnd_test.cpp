@@ -26,6 +26,7 @@
 #include "toolkit/skin_archive.h"
 #include "toolkit/testing/ui_driver.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/common/user_settings.h"
 #include "ui/frame/control_classes.h"
 #include "ui/frame/notify_table.h"
 
@@ -609,6 +610,32 @@ TEST_F(CloseQuestion, SaveClosesOnlyAfterTheSaveSucceeded) {
   EXPECT_EQ(boxes.back().text, "\nSave successfully!");
   EXPECT_FALSE(wnd->state().isDirty());
   EXPECT_GT(emulator->requestCount(device::command::kWriteFlash), 0u);
+}
+
+}  // namespace
+}  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+TEST_F(MainWndTest, TheWindowOpensWhereThePlayerLeftIt) {
+  start();
+  const tk::TRect centred = wnd->getWindowRect();
+  const tk::TPoint place{centred.left, centred.top > 10 ? centred.top - 10 : centred.top + 10};
+  wnd->moveWindow(place);
+  ui.processEvents();
+  ui.click(*wnd, "closebtn");
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->isClosed(); }));
+  EXPECT_EQ(ui::userSetting("window.place"), std::to_string(place.x) + "," + std::to_string(place.y));
+  wnd.reset();
+  start();
+  EXPECT_EQ(wnd->getWindowRect().top, place.y);
+  EXPECT_EQ(wnd->getWindowRect().left, place.x);
+  // A place no screen shows any more (a monitor unplugged) is not used.
+  ui::setUserSetting("window.place", "-5000,-5000");
+  wnd.reset();
+  start();
+  EXPECT_EQ(wnd->getWindowRect().top, centred.top);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "files/file_io.h"
 #include "ui/editor/config_editor_page.h"
 #include "ui/home/home_page.h"
+#include "ui/macros/macro_pages.h"
 #include "ui/settings/global_settings_dlg.h"
 
 namespace korvex::app {
@@ -20,6 +21,7 @@ PageSet makePages() {
   home->setGlobalSettingsDialog(ui::globalSettingsOf(*home));
   set.pages.push_back(std::move(home));
   set.pages.push_back(std::make_unique<ui::ConfigEditorPage>());
+  for (auto& page : ui::makeMacroPages()) set.pages.push_back(std::move(page));
   return set;
 }
 

@@ -72,6 +72,7 @@ void CPaintManagerUI::sendNotify(CControlUI* sender, std::string_view type, std:
 }
 
 void CPaintManagerUI::sendNotify(TNotifyUI& msg) {
+  if (msg.sender != nullptr && msg.senderName.empty()) msg.senderName = msg.sender->getName();
   msg.timestamp = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
   msg.ptMouse = lastMouse_;
   if (dispatchDepth_ > 0) {
@@ -473,6 +474,13 @@ void CPaintManagerUI::mouseWheel(TPoint pt, int delta, unsigned keyState) {
 
 void CPaintManagerUI::keyDown(std::uint32_t vk) {
   if (focus_ == nullptr) return;
+  // A key that reaches the focused control is keyboard use: the ring shows
+  // where the keys go. Modifiers alone do not count.
+  const bool modifier = vk == 0x10 || vk == 0x11 || vk == 0x12 || (vk >= 0xA0 && vk <= 0xA5);
+  if (!focusFromKeyboard_ && !modifier && vk != 0) {
+    focusFromKeyboard_ = true;
+    invalidate();
+  }
   beginDispatch();
   TEventUI e;
   e.type = EventType::KeyDown;

@@ -23,7 +23,10 @@ class HostWidget;
 
 struct TNotifyUI {
   std::string type;
+  // The sender may be gone once a handler has run (a row's remove button
+  // removes its row); code after the handlers uses `senderName`.
   CControlUI* sender = nullptr;
+  std::string senderName;
   std::uint64_t timestamp = 0;
   TPoint ptMouse;
   std::uintptr_t wParam = 0;

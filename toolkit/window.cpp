@@ -140,8 +140,8 @@ WindowImplBase::~WindowImplBase() {
 std::intptr_t WindowImplBase::handleMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
 void WindowImplBase::notify(TNotifyUI& msg) {
-  if (msg.type == "click" && msg.sender != nullptr) {
-    const std::string& n = msg.sender->getName();
+  if (msg.type == "click") {
+    const std::string& n = msg.senderName;
     if (n == "closebtn") {
       close(IDOK);
     } else if (n == "minbtn" && native_->host) {
@@ -345,6 +345,16 @@ TRect WindowImplBase::getWindowRect() const {
 
 void WindowImplBase::moveWindow(TPoint topLeft) {
   if (native_->host) native_->host->move(topLeft.x, topLeft.y);
+}
+
+bool WindowImplBase::captionOnScreen(TPoint topLeft) const {
+  if (!native_->host) return false;
+  // The middle of the caption band, a little below the window's top edge.
+  const QPoint caption(topLeft.x + native_->host->width() / 2, topLeft.y + 10);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().contains(caption)) return true;
+  }
+  return false;
 }
 
 void WindowImplBase::resizeClient(TSize size) {

@@ -105,6 +105,9 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   // Position and size of the window on the screen.
   TRect getWindowRect() const;
   void moveWindow(TPoint topLeft);
+  // Whether the window's caption would be on one of the screens with its
+  // top left corner at `topLeft`, so the user can still reach and move it.
+  bool captionOnScreen(TPoint topLeft) const;
   void resizeClient(TSize size);
 
   // Local files dropped on the window, in the order dropped. Nothing by

@@ -326,16 +326,21 @@ TEST_F(WindowTest, LeavingAnEditSendsKillfocusBeforeTheClick) {
 TEST_F(WindowTest, AHandlerMayRemoveTheControlThatNotified) {
   struct Remover : RecordingWindow {
     void notify(TNotifyUI& msg) override {
-      if (msg.type == "click" && msg.sender->getName() == "btnB") {
+      if (msg.type == "click" && (msg.sender->getName() == "btnB" || msg.sender->getName() == "closebtn")) {
         auto* row = as<CContainerUI>(msg.sender->getParent());
         row->remove(msg.sender);
       }
+      // The default handling after a handler that removed the sender works
+      // from the sender's name.
+      WindowImplBase::notify(msg);
     }
   } w;
   ASSERT_TRUE(w.create(nullptr));
   ui.click(w, "btnB");
   EXPECT_EQ(w.findControl("btnB"), nullptr);
   ui.hover(w.findControl("btnA"));
+  ui.click(w, "closebtn");
+  EXPECT_TRUE(ui.waitFor([&] { return w.isClosed(); }));
 }
 
 TEST_F(WindowTest, PostedMessagesArriveInOrderFromAnyThread) {

@@ -91,8 +91,14 @@ void CCurveDlg::exportCurves() {
   runExport(*this, plan);
 }
 
-void CCurveDlg::importCurves() {
-  const files::ImportOutcome out = runCurveImport(*this);
+void CCurveDlg::dropFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (hasExchangeExtension(path, files::FileKind::Curve)) importCurves(path);
+  }
+}
+
+void CCurveDlg::importCurves(const std::optional<std::string>& path) {
+  const files::ImportOutcome out = runCurveImport(*this, path);
   if (out.kind != files::ImportOutcome::Kind::Accepted) return;
   if (hip_ != nullptr) hip_->setPoints(pointsOfY(out.hipY));
   if (ads_ != nullptr) ads_->setPoints(pointsOfY(out.adsY));
@@ -132,12 +138,13 @@ std::intptr_t CCurveDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wPara
   return 0;
 }
 
-int showCurveDlg(tk::WindowImplBase* owner, model::GameConfig& config) {
+int showCurveDlg(tk::WindowImplBase* owner, model::GameConfig& config, const std::optional<std::string>& importPath) {
   CCurveDlg dlg(config);
   if (!dlg.create(owner, kCurveClassName)) {
     std::fprintf(stderr, "curve editor: the layout %s could not be built\n", kCurveLayout);
     return 0;
   }
+  if (importPath) dlg.importCurves(importPath);
   return dlg.showModal();
 }
 

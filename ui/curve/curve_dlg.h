@@ -14,6 +14,7 @@
 //
 //   ui::showCurveDlg(&owner, config);   // e.g. from "btnCurve"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,13 @@ class CCurveDlg : public tk::WindowImplBase {
   std::string getSkinFile() const override { return kCurveLayout; }
   void initWindow() override;
   void notify(tk::TNotifyUI& msg) override;
+  // A dropped .kxl file is imported as "btnImport" would.
+  void dropFiles(const std::vector<std::string>& paths) override;
   std::intptr_t messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
+
+  // From the open dialog, or from `path` (a file dropped on the dialog).
+  void importCurves(const std::optional<std::string>& path = std::nullopt);
 
   CChartUI* hipChart() const { return hip_; }
   CChartUI* adsChart() const { return ads_; }
@@ -51,7 +57,6 @@ class CCurveDlg : public tk::WindowImplBase {
  private:
   void writeCurves();
   void exportCurves();
-  void importCurves();
 
   model::GameConfig& config_;
   model::GameConfig copy_;
@@ -61,6 +66,9 @@ class CCurveDlg : public tk::WindowImplBase {
 
 // Opens the dialog on `config`, owned by `owner`, and runs it; returns its
 // result (1), or 0 when its layout could not be built.
-int showCurveDlg(tk::WindowImplBase* owner, model::GameConfig& config);
+// With `importPath` (a .kxl file dropped on the editor) the dialog opens with
+// that file imported, as its Import would.
+int showCurveDlg(tk::WindowImplBase* owner, model::GameConfig& config,
+                 const std::optional<std::string>& importPath = std::nullopt);
 
 }  // namespace korvex::ui

@@ -187,6 +187,21 @@ TEST_F(CurveDlgTest, ExportThenImportRestoresTheEditedCurvesExactly) {
   EXPECT_EQ(config.adsCurve[20], 70);
 }
 
+TEST_F(CurveDlgTest, ADroppedCurveFileIsImportedAsImportWould) {
+  const fs::path file = dir / "dropped.KXL";
+  const std::vector<std::uint8_t> image = curveFile();
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+  open();
+  const std::vector<tk::TPoint> before = dlg->hipChart()->points();
+  dlg->dropFiles({(dir / "notes.txt").string()});
+  EXPECT_EQ(dlg->hipChart()->points(), before) << "not a curve file: nothing happens";
+  dlg->dropFiles({file.string()});
+  EXPECT_EQ(dlg->hipChart()->points()[5].y, 15);
+  EXPECT_EQ(dlg->adsChart()->points()[5].y, 200 - 35);
+  EXPECT_TRUE(ui.fileRequests().empty()) << "a drop asks for no file";
+}
+
 TEST_F(CurveDlgTest, RefusedImportsShowTheirTextAndLeaveTheCharts) {
   struct Case {
     const char* what;

@@ -30,16 +30,9 @@ void writeRecord(const fs::path& path, const model::GameConfig& config) {
 }
 
 TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_curve_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1024x768x24")) << readFile(work / "xvfb.log");
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_curve_e2e", "1024x768x24");
 
   auto config = std::make_unique<model::GameConfig>();
   std::memset(config.get(), 0, sizeof *config);
@@ -55,20 +48,20 @@ TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
   ASSERT_TRUE(host.started());
   Origin dlg;
   ASSERT_TRUE(x.windowAt("CurveDlg", dlg)) << readFile(work / "host.log");
-  std::this_thread::sleep_for(300ms);
+  x.settle();
 
   // A press, moves in steps, a release.
   auto drag = [&](int fromX, int fromY, int toX, int toY) {
     auto at = [&](int cx, int cy) { return std::to_string(dlg.x + cx) + " " + std::to_string(dlg.y + cy); };
     x.xdotool("mousemove --sync " + at(fromX, fromY));
-    std::this_thread::sleep_for(100ms);
+    x.settle();
     x.xdotool("mousedown 1");
     for (int step = 1; step <= 5; ++step) {
       x.xdotool("mousemove --sync " + at(fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5));
       std::this_thread::sleep_for(40ms);
     }
     x.xdotool("mouseup 1");
-    std::this_thread::sleep_for(200ms);
+    x.settle();
   };
   // Hip point 10 (value 100) up by 45 pixels, and sideways, which counts
   // for nothing: value 145; points 4 and 16 bend the curve further.
@@ -80,7 +73,7 @@ TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
   drag(kAdsPlotX + 150, kPlotY + 50, kAdsPlotX + 150, kPlotY + 600);
   // The pointer rests beside the curves while the picture is taken.
   x.xdotool("mousemove --sync " + std::to_string(dlg.x + 340) + " " + std::to_string(dlg.y + 20));
-  std::this_thread::sleep_for(300ms);
+  x.settle();
   if (const auto xwd = findInPath("xwd")) {
     fs::create_directories(KORVEX_UI_CURVE_SHOT_DIR);
     capture("DISPLAY=" + x.display() + " " + *xwd + " -root -silent -out '" KORVEX_UI_CURVE_SHOT_DIR

@@ -44,16 +44,9 @@ std::pair<int, int> keyButtonAt(int slot) {
 }
 
 TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_editor_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_editor_e2e");
   const std::vector<std::string> env = x.environment(work / "runtime", work);
 
   const fs::path flash = work / "flash.bin";
@@ -78,13 +71,13 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
     EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
-    std::this_thread::sleep_for(400ms);
+    x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
   auto adapterCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
-    std::this_thread::sleep_for(300ms);
+    x.settle();
   };
   // After the capture: a key the configuration already uses is asked about;
   // Yes stores it.
@@ -134,7 +127,7 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
       // Pointer motion while the dialog waits gives nothing.
       x.xdotool("mousemove_relative --sync 40 30");
       x.xdotool("mousemove_relative --sync -- -25 -10");
-      std::this_thread::sleep_for(300ms);
+      x.settle();
       EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
       if (auto import = findInPath("import")) {
         capture("DISPLAY=" + x.display() + " " + *import + " -window root " +

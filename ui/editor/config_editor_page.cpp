@@ -15,8 +15,10 @@
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
 #include "ui/common/message_box.h"
+#include "ui/curve/curve_dlg.h"
 #include "ui/editor/controller_layout.h"
 #include "ui/frame/notify_table.h"
+#include "ui/home/file_dialogs.h"
 
 namespace korvex::ui {
 
@@ -491,6 +493,13 @@ void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {
   if (!isBound() || msg.sender == nullptr) return;
   if (msg.sender == nameEdit_) onNameLostFocus();
   else onNumberLostFocus(msg.sender);
+}
+
+bool ConfigEditorPage::dropFile(const std::string& path) {
+  GameConfig* rec = record();
+  if (rec == nullptr || !hasExchangeExtension(path, files::FileKind::Curve)) return false;
+  showCurveDlg(&frame_->window(), *rec, path);
+  return true;
 }
 
 void ConfigEditorPage::openDialog(std::string_view button) {

@@ -70,6 +70,8 @@ class ConfigEditorPage : public Page {
   void shown() override;
   // commitEditor.
   void commit() override;
+  // A dropped .kxl file opens the curve editor with it imported.
+  bool dropFile(const std::string& path) override;
 
   // The key buttons' shared state: the slot table and the key set shown.
   // The stick and touch-pad dialogs register their own buttons in it.

@@ -30,7 +30,7 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   }
   device::DeviceLink& link = frame.link();
   std::string error;
-  if (!device::buildSaveJob(link.job(), state.dirtyMask(), model::bytesOf(lib.macros().block()),
+  if (!device::buildSaveJob(link.job(), state.saveMask(), model::bytesOf(lib.macros().block()),
                             model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock()), error)) {
     link.setLastError(error);
     frame.postUsbError();
@@ -41,6 +41,7 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
     return false;
   }
   state.clearDirty();
+  state.setAdapterUnreadable(false);
   showMessageBox(kSaveTitle, &frame.window(), kMsgSaveOk, MB_OK);
   return true;
 }
@@ -55,8 +56,10 @@ ReadResult readLibrary(MainFrame& frame, std::string* reason) {
       model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);
   if (!verdict.loadable()) {
     if (reason != nullptr) *reason = verdict.reason();
+    state.setAdapterUnreadable(true);
     return ReadResult::Unreadable;
   }
+  state.setAdapterUnreadable(false);
   // The editor's record came from the library just replaced.
   state.clearCurrentConfig();
   state.clearDirty();

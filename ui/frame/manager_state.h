@@ -43,6 +43,18 @@ class ManagerState {
   bool isDirty() const { return dirty_ != 0; }
   void addDirtyObserver(DirtyObserver observer);
 
+  // What the adapter holds failed the checks when it was read: the next
+  // Save writes all three blocks, so the adapter holds one whole library
+  // again. A successful load or save clears it.
+  void setAdapterUnreadable(bool unreadable) { adapterUnreadable_ = unreadable; }
+  bool adapterUnreadable() const { return adapterUnreadable_; }
+  // The blocks the next Save writes.
+  std::uint8_t saveMask() const {
+    return adapterUnreadable_ && dirty_ != 0
+               ? static_cast<std::uint8_t>(model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock)
+               : dirty_;
+  }
+
   std::uint8_t currentConsole() const { return library.block().currentConsole; }
 
   // The configuration the editor and the macro pages work on, by library
@@ -57,6 +69,7 @@ class ManagerState {
   void onRecordRemoved(int index);
 
   std::uint8_t dirty_ = 0;
+  bool adapterUnreadable_ = false;
   std::vector<DirtyObserver> dirtyObservers_;
   int current_ = -1;
 };

@@ -55,8 +55,11 @@ std::vector<NotifyRow> buildRows() {
                       "btnEditMacro"}),
                H::MacroManagerClick});
   t.push_back({"click", names({"item_addbtn", "item_subbtn", "btnMacroHotMapKey"}), H::MacroEditorClick});
-  // The step rows' combos write their choice into the macro at once.
-  t.push_back({"itemselect", names({"button0_combo", "button1_combo", "button2_combo", "button3_combo", "button4_combo"}),
+  // The step rows' combos and the trigger mode list write their choice into
+  // the macro at once.
+  t.push_back({"itemselect",
+               names({"button0_combo", "button1_combo", "button2_combo", "button3_combo", "button4_combo",
+                      "listTriggerMode"}),
                H::MacroEditorStep});
   // The Home page's buttons that need a selection follow it.
   t.push_back({"itemselect", names({"listConfigs"}), H::HomeSelection});

@@ -34,7 +34,7 @@ enum class Handler {
   MacroManagerOpen,       // "btnMacro" on the configuration editor
   MacroManagerClick,      // the macro manager's buttons
   MacroEditorClick,       // the macro editor's buttons and its hot key
-  MacroEditorStep,        // a button chosen in a step row's combos
+  MacroEditorStep,        // a button chosen in a step row's combos, or the trigger mode
   HomeSelection,          // the configuration list's selection changed
   HomeLibrary,            // reload from Korvex, back up, restore
 };

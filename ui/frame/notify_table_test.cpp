@@ -46,6 +46,7 @@ TEST(NotifyTable, EachNotificationReachesTheHandlerItsFirstRowNames) {
       {"itemactivate", {"anything", "ListCtrlMacroItem"}, Handler::MacroManagerEdit},
       {"itemselect", {"listWheelModel", ""}, Handler::EditorWheelModel},
       {"itemselect", {"button3_combo", ""}, Handler::MacroEditorStep},
+      {"itemselect", {"listTriggerMode", ""}, Handler::MacroEditorStep},
       // Names are compared exactly, and other types match nothing.
       {"click", {"btnnew", ""}, std::nullopt},
       {"itemselect", {"listConfigs", ""}, Handler::HomeSelection},

@@ -11,6 +11,7 @@
 #include "files/file_io.h"
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
+#include "ui/common/user_settings.h"
 
 namespace korvex::ui {
 
@@ -22,62 +23,22 @@ std::string exchangeInitialFolder(const std::string& programFolder, const char* 
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// "$XDG_CONFIG_HOME/korvex/folders" (else ~/.config/korvex/folders): one
-// line "kxc=/path" for each kind of file.
-fs::path foldersFile() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config == '/') return fs::path(config) / "korvex" / "folders";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return fs::path(home) / ".config" / "korvex" / "folders";
-}
-
-std::string kindKey(files::FileKind kind) { return std::string(files::filterPattern(kind)).substr(2); }
-
-std::vector<std::pair<std::string, std::string>> readFolders() {
-  std::vector<std::pair<std::string, std::string>> entries;
-  const fs::path file = foldersFile();
-  if (file.empty()) return entries;
-  std::vector<std::uint8_t> bytes;
-  if (!files::readWholeFile(file.string(), bytes, 64 * 1024).ok()) return entries;
-  std::string line;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i == bytes.size() || bytes[i] == '\n') {
-      const std::size_t eq = line.find('=');
-      if (eq != std::string::npos && eq > 0) entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-      line.clear();
-    } else {
-      line += static_cast<char>(bytes[i]);
-    }
-  }
-  return entries;
+std::string folderKey(files::FileKind kind) {
+  return "folder." + std::string(files::filterPattern(kind)).substr(2);
 }
 
 }  // namespace
 
 std::string lastExchangeFolder(files::FileKind kind) {
-  for (const auto& [key, folder] : readFolders()) {
-    std::error_code ec;
-    if (key == kindKey(kind) && fs::is_directory(folder, ec)) return folder;
-  }
-  return {};
+  const std::optional<std::string> folder = userSetting(folderKey(kind));
+  std::error_code ec;
+  return folder && std::filesystem::is_directory(*folder, ec) ? *folder : std::string();
 }
 
 void rememberExchangeFolder(files::FileKind kind, const std::string& chosenPath) {
-  const fs::path file = foldersFile();
-  const std::string folder = fs::path(chosenPath).parent_path().string();
-  if (file.empty() || folder.empty() || folder.find('\n') != std::string::npos) return;
-  std::string text;
-  for (const auto& [key, value] : readFolders()) {
-    if (key != kindKey(kind)) text += key + "=" + value + "\n";
-  }
-  text += kindKey(kind) + "=" + folder + "\n";
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  // Remembering is a comfort: a folder that cannot be written changes nothing.
-  files::writeFileAtomic(file.string(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  const std::string folder = std::filesystem::path(chosenPath).parent_path().string();
+  // Remembering is a comfort: a settings file that cannot be written changes nothing.
+  if (!folder.empty()) setUserSetting(folderKey(kind), folder);
 }
 
 tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName) {

@@ -28,8 +28,8 @@ tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string titl
 std::string exchangeInitialFolder(const std::string& programFolder, const char* home);
 
 // The folder a file of `kind` was last opened from or saved to, remembered
-// per user in "$XDG_CONFIG_HOME/korvex/folders"; empty when none is known
-// or it has gone.
+// per user (ui/common/user_settings.h); empty when none is known or it has
+// gone.
 std::string lastExchangeFolder(files::FileKind kind);
 void rememberExchangeFolder(files::FileKind kind, const std::string& chosenPath);
 

@@ -29,47 +29,59 @@ constexpr int itemX(int column) { return 380 + column * 269; }
 constexpr int itemY(int row) { return 140 + row * 98; }
 constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 
-TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
-  const auto xvfb = findInPath("Xvfb");
-  const auto xdotool = findInPath("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
+// One Xvfb session with korvex-sim keeping its flash in a file, and the
+// manager; the steps a player takes on the Home page.
+class HomeSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KORVEX_START_SESSION(x, work, "korvex_home_e2e");
+    env = x.environment(work / "runtime", work);
+  }
 
-  const fs::path work = fs::path(::testing::TempDir()) / ("korvex_home_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "runtime");
-  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-  XSession x;
-  ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
-  const std::vector<std::string> env = x.environment(work / "runtime", work);
+  // korvex-sim on the flash file, with `extra` options.
+  void startSim(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{KORVEX_SIM_PATH, "--flash", flash().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    sim = std::make_unique<Child>(args, env, simLog());
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("plugged in") != std::string::npos; }, 10s));
+  }
+  void TearDown() override {
+    if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
+  }
 
-  const fs::path flash = work / "flash.bin";
-  const fs::path simLog = work / "sim.log";
-  Child sim({KORVEX_SIM_PATH, "--flash", flash.string()}, env, simLog);
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s));
-  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
-  ASSERT_TRUE(manager.started());
+  fs::path flash() const { return work / "flash.bin"; }
+  fs::path simLog() const { return work / "sim.log"; }
 
-  auto click = [&](Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); };
-  Origin main;
-  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+  // Starts the manager, waits for the adapter to be read and goes Home.
+  void startManager() {
+    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
+    ASSERT_TRUE(manager->started());
+    ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
+    // What the adapter holds is read on its arrival, under a progress dialog.
+    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    click(main, kHomeX, kHomeY);
+  }
+  void click(Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); }
   // A game with a settings hint shows it after it is added; its "Ok" closes it.
-  auto closeHint = [&] {
+  void closeHint() {
     Origin prompt;
     if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", prompt)) {
       click(prompt, 225, 245);
     }
-  };
+  }
   // The first game of one of the game list's two columns.
-  auto newGame = [&](int column) {
+  void newGame(int column) {
     click(main, kNewX, kToolY);
     Origin dlg;
     ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
     click(dlg, 170 + column * 267, 90);  // the game's item
     click(dlg, 520, 520);                // "btnOk"
     closeHint();
-  };
+  }
   // The file dialog takes the whole path typed into its name field.
-  auto fileDialog = [&](const std::string& title, const fs::path& path) {
+  void fileDialog(const std::string& title, const fs::path& path) {
     Origin dlg;
     ASSERT_TRUE(x.windowAt(title, dlg)) << title;
     x.settle();
@@ -78,10 +90,41 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
     x.xdotool("key Return");
     ASSERT_TRUE(waitUntil([&] { return !x.windowShown(title); }, 5s)) << title;
     x.settle();
-  };
+  }
+  // Save, and the "Ok" of "Save successfully!".
+  void saveAll() {
+    click(main, kSaveX, kSaveY);
+    Origin box;
+    ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    click(box, kBoxOkX, kBoxOkY);
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
+        << readFile(simLog());
+  }
+  // The configuration block of the flash file, once the simulator has ended
+  // (it writes the file then).
+  std::unique_ptr<model::ConfigBlock> savedBlock() {
+    manager->stop();
+    sim->stop();
+    const std::string bytes = readFile(flash());
+    EXPECT_EQ(bytes.size(), 0x20000u);
+    auto block = std::make_unique<model::ConfigBlock>();
+    if (bytes.size() == 0x20000u)
+      std::memcpy(block.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *block);
+    return block;
+  }
 
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
-  click(main, kHomeX, kHomeY);
+  fs::path work;
+  XSession x;
+  std::vector<std::string> env;
+  std::unique_ptr<Child> sim;
+  std::unique_ptr<Child> manager;
+  Origin main;
+};
+
+TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
+  ASSERT_NO_FATAL_FAILURE(startSim());
+  ASSERT_NO_FATAL_FAILURE(startManager());
+
 
   // PS4: two games, then a copy of the first made the start-up one.
   newGame(0);
@@ -111,19 +154,10 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   // XBOX ONE: one game; Save makes it that console's start-up one.
   click(main, kSwitchX, kSwitchY);
   newGame(0);
-  click(main, kSaveX, kSaveY);
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
-  click(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s)) << readFile(simLog);
+  ASSERT_NO_FATAL_FAILURE(saveAll());
 
-  // The simulator writes its flash file when it ends.
-  manager.stop();
-  sim.stop();
-  const std::string bytes = readFile(flash);
-  ASSERT_EQ(bytes.size(), 0x20000u);
-  auto savedBlock = std::make_unique<model::ConfigBlock>();
-  model::ConfigBlock& saved = *savedBlock;
-  std::memcpy(&saved, bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof saved);
+  const auto block = savedBlock();
+  const model::ConfigBlock& saved = *block;
   const std::string file = readFile(exported);
   auto exportedRecord = std::make_unique<model::GameConfig>();
   std::memcpy(exportedRecord.get(), file.data() + 22, sizeof(model::GameConfig));
@@ -148,7 +182,70 @@ TEST(HomeEndToEnd, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
     EXPECT_NE(c[i].switchKey, 0);
     EXPECT_NE(c[i].color.get(), 0u);
   }
-  if (!::testing::Test::HasFailure()) fs::remove_all(work);
+}
+
+// Restarting the manager never makes a Save lose what the adapter held:
+// three configurations saved, the manager ended and started again, one
+// added, and Save writes all four.
+TEST_F(HomeSession, ASecondRunShowsWhatTheAdapterHoldsAndItsSaveKeepsIt) {
+  // An adapter whose boot loader needs no upgrade runs normally: what it
+  // holds is read when it arrives.
+  ASSERT_NO_FATAL_FAILURE(startSim({"--boot", "2.0.1"}));
+  ASSERT_NO_FATAL_FAILURE(startManager());
+  newGame(0);
+  newGame(1);
+  click(main, itemX(0), itemY(0));
+  click(main, kCopyX, kToolY);
+  click(main, itemX(0), itemY(0));
+  click(main, kStartUpX, kToolY);
+  ASSERT_NO_FATAL_FAILURE(saveAll());
+  manager->stop();
+
+  ASSERT_NO_FATAL_FAILURE(startManager());
+  // The three are listed again: the first can be copied once more.
+  click(main, itemX(0), itemY(0));
+  click(main, kCopyX, kToolY);
+  ASSERT_NO_FATAL_FAILURE(saveAll());
+
+  const auto block = savedBlock();
+  ASSERT_EQ(block->count, 4);
+  const model::GameConfig* c = block->configs;
+  EXPECT_EQ(c[2].nameText(), "copy(1)" + std::string(c[0].nameText()));
+  EXPECT_EQ(c[3].nameText(), "copy(2)" + std::string(c[0].nameText()));
+  EXPECT_NE(c[1].nameText(), c[0].nameText());
+  EXPECT_TRUE(c[0].startup());
+}
+
+// The keyboard alone: Ctrl+N, the arrows in the game list, Tab to the name,
+// typing it, Enter (and Enter for the game's hint), then Ctrl+S.
+TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
+  ASSERT_NO_FATAL_FAILURE(startSim({"--boot", "2.0.1"}));
+  ASSERT_NO_FATAL_FAILURE(startManager());
+  x.xdotool("key ctrl+n");
+  Origin dlg;
+  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  x.settle();
+  x.xdotool("key Right Right Down");  // the first game, the second, the one below it
+  x.xdotool("key Tab ctrl+a");
+  x.xdotool("type --delay 5 'Keys only'");
+  x.xdotool("key Return");
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("PlaySelectDlg"); }, 5s));
+  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) {
+    x.settle();
+    x.xdotool("key Return");
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("MyPromptBox"); }, 5s));
+  }
+  x.settle();
+  x.xdotool("key ctrl+s");
+  ASSERT_TRUE(waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 10s)) << readFile(simLog());
+  x.settle();
+  x.xdotool("key Return");  // "Ok" of "Save successfully!"
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s));
+
+  const auto block = savedBlock();
+  ASSERT_EQ(block->count, 1);
+  EXPECT_EQ(block->configs[0].nameText(), "Keys only");
+  EXPECT_TRUE(block->configs[0].startup());
 }
 
 }  // namespace

@@ -509,6 +509,8 @@ void HomePage::onNews() {
 void HomePage::onHome() {
   if (frame_ == nullptr) return;
   const int page = frame_->currentPage();
+  // A macro page's typed text first, then the editor's commit.
+  if (page == page_index::kMacroManager || page == page_index::kMacroEditor) frame_->commitPage(page);
   if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
     frame_->commitPage(page_index::kConfigEditor);
   }

@@ -39,16 +39,7 @@ std::pair<int, int> parseResult(const std::string& line) {
 class KeysEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto xvfb = findInPath("Xvfb");
-    const auto xdotool = findInPath("xdotool");
-    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-    // Short: the virtual adapter's socket path lies below it.
-    static int run = 0;
-    work = fs::path(::testing::TempDir()) / ("korvex_keys_" + std::to_string(::getpid()) + "_" + std::to_string(++run));
-    fs::remove_all(work);
-    fs::create_directories(work / "runtime");
-    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1024x768x24")) << readFile(work / "xvfb.log");
+    KORVEX_START_SESSION(x, work, "korvex_keys", "1024x768x24");
     env = x.environment(work / "runtime", work);
     // The pointer rests far from the dialog, which opens in the middle.
     x.xdotool("mousemove --sync 60 60");

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -223,5 +225,43 @@ class XSession {
   std::string display_;
   std::string x_;
 };
+
+// What every end-to-end test starts from: a fresh scratch folder named
+// after `name` (short: a virtual adapter's socket path lies below it), its
+// private runtime folder, and an Xvfb server of `screen` with xdotool.
+struct SessionStart {
+  enum class Result { Started, ToolsMissing, ServerFailed } result = Result::ServerFailed;
+  std::string log;  // the server's log when it did not come up
+};
+inline SessionStart startSession(XSession& x, fs::path& work, const std::string& name,
+                                 const std::string& screen = "1280x900x24") {
+  SessionStart start;
+  const auto xvfb = findInPath("Xvfb");
+  const auto xdotool = findInPath("xdotool");
+  if (!xvfb || !xdotool) {
+    start.result = SessionStart::Result::ToolsMissing;
+    return start;
+  }
+  static int run = 0;
+  work = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(run++));
+  fs::remove_all(work);
+  fs::create_directories(work / "runtime");
+  fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  if (!x.start(*xvfb, *xdotool, work, screen)) {
+    start.log = readFile(work / "xvfb.log");
+    return start;
+  }
+  start.result = SessionStart::Result::Started;
+  return start;
+}
+
+// In a test body (or SetUp): skips without the tools, fails without a server.
+#define KORVEX_START_SESSION(x, work, ...)                                                              \
+  do {                                                                                                  \
+    const ::korvex::e2e::SessionStart started = ::korvex::e2e::startSession(x, work, __VA_ARGS__);     \
+    if (started.result == ::korvex::e2e::SessionStart::Result::ToolsMissing)                            \
+      GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";                            \
+    ASSERT_EQ(started.result, ::korvex::e2e::SessionStart::Result::Started) << started.log;             \
+  } while (false)
 
 }  // namespace korvex::e2e

@@ -1,0 +1,254 @@
+// What the adapter holds, on the Home page: loading it when an adapter that
+// runs normally arrives, Reload, verified saves, Back up and Restore.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "device/flash_image.h"
+#include "files/backup_file.h"
+#include "model/library_check.h"
+#include "sim/adapter_emulator.h"
+#include "toolkit/controls.h"
+#include "ui/frame/library_tasks.h"
+#include "ui/home/home_page.h"
+#include "ui/testing/page_test_host.h"
+
+namespace korvex::ui {
+namespace {
+
+using namespace korvex::ui::testing;
+using model::HostConsole;
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+class HomeLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto owned = std::make_unique<HomePage>();
+    page = owned.get();
+    host.add(std::move(owned));
+    ASSERT_TRUE(host.create());
+    page->goHome();
+  }
+
+  model::ConfigLibrary& lib() { return host.library(); }
+  void addRecord(const std::string& name, int catalogue = 0) {
+    ASSERT_EQ(lib().newConfig(*host.state().catalogue.catalogueRecord(HostConsole::PS4, catalogue), name),
+              model::AddConfigResult::Added);
+  }
+  // Puts these three blocks into the adapter, as a save would.
+  void flashBlocks(const Bytes& macros, const Bytes& configs, const Bytes& engine) {
+    std::string error;
+    ASSERT_TRUE(device::buildSaveJob(host.link().job(), 0x07, macros, configs, engine, error)) << error;
+    ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+    ASSERT_EQ(host.wnd().runJobWithProgress(progress_mode::kSave), ProgressResult::Done) << host.link().lastError();
+  }
+  Bytes adapterBlocks() {
+    Bytes all = host.emulator().readFlash(model::kMacroBlockAddress, model::kMacroBlockSize);
+    for (auto [address, size] : {std::pair{model::kConfigBlockAddress, model::kConfigBlockSize},
+                                 std::pair{model::kEngineBlockAddress, model::kEngineBlockSize}}) {
+      const Bytes part = host.emulator().readFlash(address, size);
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  }
+  static Bytes bytes(std::span<const std::uint8_t> s) { return Bytes(s.begin(), s.end()); }
+  Bytes libraryBlocks() {
+    Bytes all = bytes(model::bytesOf(lib().macros().block()));
+    for (const Bytes& part : {bytes(model::bytesOf(lib().block())), bytes(model::bytesOf(lib().engineBlock()))})
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }
+  // The adapter arrives (and runs normally): the page reads what it holds.
+  void arrive() {
+    ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+    host.wnd().sendMessage(kMsgAdapterReady);
+  }
+  bool noteShown() { return host.wnd().findControl("lblLibraryNote")->isVisible(); }
+  std::string save() { return host.wnd().findControl("btnSave")->getText(); }
+
+  PageTestHost host;
+  tk::testing::UiDriver& ui = host.ui();
+  HomePage* page = nullptr;
+};
+
+TEST_F(HomeLibrary, ALibrarySavedIsLoadedByteForByteWhenTheAdapterArrives) {
+  addRecord("First");
+  addRecord("Second", 1);
+  ASSERT_TRUE(lib().setStartup("First"));
+  host.state().markDirty(0x07);
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  const Bytes saved = libraryBlocks();
+  // A manager started afresh holds nothing; the arrival loads the adapter's.
+  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  std::memset(&lib().block(), 0, sizeof(model::ConfigBlock));
+  arrive();
+  EXPECT_EQ(libraryBlocks(), saved);
+  EXPECT_EQ(lib().count(), 2);
+  EXPECT_FALSE(noteShown());
+  EXPECT_EQ(host.state().dirtyMask(), 0);
+  EXPECT_EQ(host.wnd().findControl<tk::CLabelUI>("lblConfigCount")->getText(), "2 of 16 in all");
+}
+
+TEST_F(HomeLibrary, ErasedAndAllZeroBlocksLoadAsAnEmptyLibrary) {
+  for (std::uint8_t fill : {0xFF, 0x00}) {
+    SCOPED_TRACE(int(fill));
+    flashBlocks(Bytes(model::kMacroBlockSize, fill), Bytes(model::kConfigBlockSize, fill),
+                Bytes(model::kEngineBlockSize, fill));
+    addRecord("Before");
+    arrive();
+    EXPECT_EQ(lib().count(), 0);
+    EXPECT_FALSE(noteShown());
+  }
+}
+
+TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
+  const std::function<void(model::ConfigBlock&, model::MacroBlock&)> damage[] = {
+      [](model::ConfigBlock& c, model::MacroBlock&) { c.count = 17; },
+      [](model::ConfigBlock& c, model::MacroBlock&) { c.currentConsole = 9; },
+      [](model::ConfigBlock& c, model::MacroBlock&) { c.configs[0].setConsole(static_cast<HostConsole>(7)); },
+      [](model::ConfigBlock& c, model::MacroBlock&) { std::memset(c.configs[0].name, 'x', sizeof c.configs[0].name); },
+      [](model::ConfigBlock& c, model::MacroBlock&) { c.configs[0].gameId = 250; },
+  };
+  addRecord("Kept");
+  const Bytes before = libraryBlocks();
+  for (std::size_t i = 0; i < std::size(damage); ++i) {
+    SCOPED_TRACE(i);
+    auto configs = std::make_unique<model::ConfigBlock>(lib().block());
+    auto macros = std::make_unique<model::MacroBlock>(lib().macros().block());
+    damage[i](*configs, *macros);
+    flashBlocks(bytes(model::bytesOf(*macros)), bytes(model::bytesOf(*configs)),
+                bytes(model::bytesOf(lib().engineBlock())));
+    arrive();
+    EXPECT_EQ(libraryBlocks(), before);
+    EXPECT_TRUE(noteShown());
+    EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getText(), kMsgLibraryUnreadable);
+  }
+}
+
+TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
+  flashBlocks(Bytes(model::kMacroBlockSize, 0), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  addRecord("Unsaved");
+  host.state().markDirty(0x05);
+  host.wnd().sendMessage(kMsgAdapterReady);  // no read: nothing asked, nothing shown
+  EXPECT_EQ(lib().count(), 1);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDNO);
+  ui.click(host.wnd(), "btnReload");
+  EXPECT_EQ(box.text, kMsgReloadConfirm);
+  EXPECT_EQ(lib().count(), 1);
+  answerBox(ui, box, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnReload");
+  EXPECT_EQ(lib().count(), 0);
+  EXPECT_EQ(save(), "Save");
+}
+
+TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
+  addRecord("One");
+  host.state().markDirty(0x07);
+  std::string error;
+  auto faults = sim::parseFaults("drop-write+3", error);
+  ASSERT_TRUE(faults) << error;
+  for (const sim::Fault& f : *faults) host.emulator().addFault(f);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_TRUE(ui.waitFor([&] { return host.wnd().usbErrors > 0; }));
+  EXPECT_NE(host.link().lastError().find("Verify Flash: the adapter does not hold what was written at 0x"),
+            std::string::npos)
+      << host.link().lastError();
+  EXPECT_EQ(save(), "Save *");
+  EXPECT_EQ(host.state().dirtyMask(), 0x07);
+}
+
+TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
+  addRecord("Alpha");
+  addRecord("Beta", 2);
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(lib().block())),
+              bytes(model::bytesOf(lib().engineBlock())));
+  const Bytes flashed = adapterBlocks();
+  const std::string path = (host.work() / "korvex.kxb").string();
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnBackup");
+  ASSERT_EQ(box.text, kMsgBackupOk);
+  EXPECT_EQ(fs::file_size(path), files::kBackupFileSize);
+  EXPECT_EQ(ui.fileRequests().back().defaultName, kBackupDefaultName);
+
+  flashBlocks(Bytes(model::kMacroBlockSize, 0xFF), Bytes(model::kConfigBlockSize, 0xFF),
+              Bytes(model::kEngineBlockSize, 0xFF));
+  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  ui.answerOpenFile(path);
+  BoxSeen confirm, done;
+  answerBox(ui, confirm, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(confirm.text, kMsgRestoreConfirm);
+  EXPECT_EQ(done.text, kMsgRestoreOk);
+  EXPECT_EQ(adapterBlocks(), flashed);
+  EXPECT_EQ(lib().count(), 2) << "the manager shows what was restored";
+}
+
+TEST_F(HomeLibrary, ADamagedBackupIsRefusedAndNothingIsWritten) {
+  addRecord("Alpha");
+  const std::string path = (host.work() / "damaged.kxb").string();
+  Bytes image = files::buildBackupFile(lib());
+  image[40000] ^= 0x07;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+  ui.answerOpenFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(box.title, kRestoreTitle);
+  EXPECT_EQ(box.text, std::string(kMsgBackupRefused) + "digest mismatch");
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), 0u);
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
+  // A macro block no library can hold, beside sound others.
+  auto macros = std::make_unique<model::MacroBlock>();
+  std::memset(macros.get(), 0, sizeof *macros);
+  macros->count = 40;
+  flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  arrive();
+  ASSERT_TRUE(noteShown());
+  addRecord("Fresh");
+  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  EXPECT_FALSE(noteShown());
+  // The adapter holds one whole library again: the next arrival loads it.
+  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  arrive();
+  EXPECT_FALSE(noteShown());
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).nameText(), "Fresh");
+}
+
+}  // namespace
+}  // namespace korvex::ui

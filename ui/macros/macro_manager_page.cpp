@@ -1,0 +1,263 @@
+#include "ui/macros/macro_manager_page.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "files/exchange.h"
+#include "model/key_codes.h"
+#include "model/macro_library.h"
+#include "model/text_codec.h"
+#include "toolkit/controls.h"
+#include "toolkit/win_defs.h"
+#include "ui/common/list_ctrl.h"
+#include "ui/common/message_box.h"
+#include "ui/frame/notify_table.h"
+#include "ui/home/file_dialogs.h"
+#include "ui/macros/macro_editor_page.h"
+
+namespace korvex::ui {
+
+namespace {
+
+constexpr char kWarning[] = "Warning";
+
+// A configuration as its macros name it: console and name.
+std::string ownerKey(const model::GameConfig& cfg) {
+  return std::to_string(cfg.consoleValue()) + ":" + std::string(cfg.nameText());
+}
+
+}  // namespace
+
+MacroManagerPage::~MacroManagerPage() = default;
+
+void MacroManagerPage::addHandlers(NotifyRouter& router) {
+  router.on(Handler::MacroManagerOpen, [this](tk::TNotifyUI&) { openMacroManager(); });
+  router.on(Handler::MacroManagerClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
+  router.on(Handler::MacroManagerEdit, [this](tk::TNotifyUI&) { onEdit(); });
+}
+
+void MacroManagerPage::bind() {
+  list_ = bindControl<CListCtrlUI>("listMacros");
+  ownerName_ = bindControl<tk::CLabelUI>("lblMacroOwner");
+  ownerConsole_ = bindControl<tk::CLabelUI>("lblMacroConsole");
+  count_ = bindControl<tk::CLabelUI>("lblMacroCount");
+  emptyHint_ = bindControl("lblNoMacros");
+}
+
+void MacroManagerPage::onClick(tk::TNotifyUI& msg) {
+  const std::string& name = msg.sender->getName();
+  if (name == "btnNewMacro") onNew();
+  else if (name == "btnCopyMacro") onCopy();
+  else if (name == "btnDeleteMacro") onDelete();
+  else if (name == "btnImportMacro") onImport();
+  else if (name == "btnExportMacro") onExport();
+  else if (name == "btnEditMacro") onEdit();
+}
+
+model::GameConfig* MacroManagerPage::owner() const { return frame_ != nullptr ? state().currentConfig() : nullptr; }
+
+void MacroManagerPage::openMacroManager() {
+  if (frame_ == nullptr) return;
+  // Leaving the configuration editor takes its fields into the record first,
+  // so the macros are listed under the name the record holds.
+  if (frame_->currentPage() == page_index::kConfigEditor) frame_->commitPage(page_index::kConfigEditor);
+  frame_->selectPage(page_index::kMacroManager);
+}
+
+void MacroManagerPage::shown() {
+  frame_->setPageTitle(kMacroManagerTitle);
+  showMacros();
+  // The list takes the keys first: arrows, type-ahead, Enter.
+  if (list_ != nullptr) list_->setFocus();
+}
+
+void MacroManagerPage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+  if (msg != tk::WM_KEYDOWN || wParam != tk::VK_RETURN || frame_ == nullptr ||
+      frame_->currentPage() != page_index::kMacroManager || list_ == nullptr) {
+    return;
+  }
+  // Enter on the list opens the chosen macro; on a button, Space presses it.
+  const tk::CControlUI* focus = frame_->window().getPaintManager().getFocus();
+  if (focus == nullptr || focus == list_ || focus->getParent() == list_) onEdit();
+}
+
+void MacroManagerPage::showMacros() {
+  const model::GameConfig* cfg = owner();
+  if (ownerName_ != nullptr) ownerName_->setText(cfg != nullptr ? model::fromRecordText(cfg->nameText()) : "");
+  if (ownerName_ != nullptr && cfg != nullptr) ownerName_->setToolTip(model::fromRecordText(cfg->nameText()));
+  if (ownerConsole_ != nullptr) {
+    ownerConsole_->setText(cfg != nullptr && model::isValidConsole(cfg->consoleValue())
+                               ? std::string(model::consoleName(cfg->console()))
+                               : std::string());
+  }
+  if (list_ == nullptr) return;
+  // The macro just edited stays chosen, or else the one chosen before, so
+  // the player finds the list as it was.
+  const model::MacroRecord* keep = editor_.currentMacro();
+  std::string keepName;
+  if (keep != nullptr && cfg != nullptr && keep->macroConsole == cfg->consoleValue() &&
+      keep->ownerNameText() == cfg->nameText()) {
+    keepName = std::string(keep->macroNameText());
+  } else if (cfg != nullptr && shownOwner_ == ownerKey(*cfg)) {
+    selectedName(keepName);
+  }
+  shownOwner_ = cfg != nullptr ? ownerKey(*cfg) : std::string();
+  list_->removeAll();
+  int reselect = -1;
+  if (cfg != nullptr) {
+    const model::MacroLibrary& lib = state().library.macros();
+    const std::string_view ownerName = cfg->nameText();
+    for (int i = 0; i < lib.count(); ++i) {
+      const model::MacroRecord& m = lib.macro(i);
+      if (m.macroConsole != cfg->consoleValue() || m.ownerNameText() != ownerName) continue;
+      if (!keepName.empty() && m.macroNameText() == keepName) reselect = list_->getCount();
+      addItemFor(m);
+    }
+  }
+  if (reselect >= 0) {
+    list_->selectItem(reselect);
+    list_->scrollIntoView(list_->getItemAt(reselect));
+  }
+  showCount();
+}
+
+void MacroManagerPage::addItemFor(const model::MacroRecord& m) {
+  if (list_ == nullptr) return;
+  ListItemData item;
+  item.fileName = model::fromRecordText(m.macroNameText());
+  item.description = std::string(model::keyName(m.macroHotKey));
+  item.startup = std::string(triggerModeName(m.triggerMode));
+  item.logo = std::string(model::macroLogo(model::keyKind(m.macroHotKey)));
+  if (!list_->addMacroListItem(item)) return;
+  if (tk::CControlUI* added = list_->getItemAt(list_->getCount() - 1)) added->setToolTip(item.fileName);
+}
+
+void MacroManagerPage::selectLast() {
+  if (list_ == nullptr || list_->getCount() == 0) return;
+  const int last = list_->getCount() - 1;
+  list_->selectItem(last);
+  list_->scrollIntoView(list_->getItemAt(last));
+}
+
+void MacroManagerPage::showCount() {
+  if (count_ != nullptr) {
+    count_->setText(std::to_string(state().library.macros().count()) + " of " + std::to_string(model::kMaxMacros) +
+                    " in all");
+  }
+  if (emptyHint_ != nullptr) emptyHint_->setVisible(list_ == nullptr || list_->getCount() == 0);
+}
+
+void MacroManagerPage::showLimit() {
+  char text[64];
+  std::snprintf(text, sizeof text, model::kMsgMacroLimit, model::kMaxMacros);
+  showMessageBox(kWarning, &frame_->window(), text, MB_OK);
+}
+
+bool MacroManagerPage::selectedName(std::string& name, int* index) const {
+  if (list_ == nullptr) return false;
+  const int selected = list_->getCurSel();
+  if (selected < 0) return false;
+  tk::CControlUI* item = list_->getItemAt(selected);
+  tk::CControlUI* label = item != nullptr ? item->findSubControl("macro_name") : nullptr;
+  if (label == nullptr) return false;
+  name = model::toRecordText(label->getText());
+  if (index != nullptr) *index = selected;
+  return true;
+}
+
+int MacroManagerPage::selectedMacro() const {
+  const model::GameConfig* cfg = owner();
+  std::string name;
+  if (cfg == nullptr || !selectedName(name)) return -1;
+  return state().library.macros().indexOfMacro(cfg->nameText(), name, cfg->console());
+}
+
+// ---- the player's actions ----------------------------------------------------
+
+void MacroManagerPage::onNew() {
+  const model::GameConfig* cfg = owner();
+  if (cfg == nullptr || list_ == nullptr) return;
+  model::MacroLibrary& lib = state().library.macros();
+  int added = -1;
+  switch (lib.newMacro(*cfg, &added)) {
+    case model::NewMacroResult::Added:
+      addItemFor(lib.macro(added));
+      selectLast();
+      state().markDirty(model::kDirtyMacroBlock);
+      showCount();
+      return;
+    case model::NewMacroResult::Full:
+      showLimit();
+      return;
+    default:
+      return;  // every "New Macro(n)" taken: nothing happens
+  }
+}
+
+void MacroManagerPage::onCopy() {
+  const int source = selectedMacro();
+  if (source < 0) return;
+  model::MacroLibrary& lib = state().library.macros();
+  int added = -1;
+  switch (lib.copyMacro(source, &added)) {
+    case model::NewMacroResult::Added:
+      addItemFor(lib.macro(added));
+      selectLast();
+      state().markDirty(model::kDirtyMacroBlock);
+      showCount();
+      return;
+    case model::NewMacroResult::Full:
+      showLimit();
+      return;
+    default:
+      return;  // every copy name taken: nothing happens
+  }
+}
+
+void MacroManagerPage::onDelete() {
+  const model::GameConfig* cfg = owner();
+  std::string name;
+  int index = -1;
+  if (cfg == nullptr || !selectedName(name, &index)) return;
+  model::MacroLibrary& lib = state().library.macros();
+  if (lib.indexOfMacro(cfg->nameText(), name, cfg->console()) < 0) return;
+  lib.removeMacro(cfg->console(), cfg->nameText(), name);
+  list_->removeAt(index);
+  state().markDirty(model::kDirtyMacroBlock);
+  showCount();
+}
+
+bool MacroManagerPage::dropFile(const std::string& path) {
+  if (!hasExchangeExtension(path, files::FileKind::Macro)) return false;
+  onImport(path);
+  return true;
+}
+
+void MacroManagerPage::onImport(const std::optional<std::string>& path) {
+  if (frame_ == nullptr || owner() == nullptr || list_ == nullptr) return;
+  model::ConfigLibrary& lib = state().library;
+  if (!model::isValidConsole(lib.block().currentConsole)) return;
+  const files::ImportOutcome out = runMacroImport(frame_->window(), lib, state().currentConfigIndex(), path);
+  if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
+  addItemFor(lib.macros().macro(out.index));
+  selectLast();
+  state().markDirty(out.dirtyMask);
+  showCount();
+}
+
+void MacroManagerPage::onExport() {
+  std::string name;
+  if (frame_ == nullptr || owner() == nullptr || !selectedName(name)) return;
+  const std::optional<files::ExportPlan> plan =
+      files::planMacroExport(state().library, state().currentConfigIndex(), name);
+  if (!plan) return;
+  runExport(frame_->window(), *plan);
+}
+
+void MacroManagerPage::onEdit() {
+  const int index = selectedMacro();
+  if (index >= 0) editor_.openMacro(index);
+}
+
+}  // namespace korvex::ui
