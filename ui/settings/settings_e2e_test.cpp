@@ -51,15 +51,7 @@ constexpr int kDialogOkX = 224;
 class SettingsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto xvfb = findInPath("Xvfb");
-    const auto xdotool = findInPath("xdotool");
-    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is missing; end-to-end run skipped";
-    // Short: the virtual adapter's socket path lies below it.
-    work = fs::path(::testing::TempDir()) / ("korvex_set_" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "runtime");
-    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ASSERT_TRUE(x.start(*xvfb, *xdotool, work, "1280x900x24")) << readFile(work / "xvfb.log");
+    KORVEX_START_SESSION(x, work, "korvex_set");
     env = x.environment(work / "runtime", work);
     flash = work / "flash.bin";
     simLog = work / "sim.log";
