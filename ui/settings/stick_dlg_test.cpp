@@ -198,6 +198,9 @@ TEST_F(StickDialogs, TheHotKeyIsBoundIntoItsOwnField) {
     answerKey(key::kScrollUp);
     ui.click(w, "btnStickHotKey");
     EXPECT_EQ(controlText(w, "btnStickHotKey"), "ScrollUp");
+    EXPECT_EQ(controlText(w, "TitleLabel"), "Right Stick Settings");
+    std::filesystem::create_directories(KORVEX_UI_SETTINGS_RENDER_DIR);
+    EXPECT_TRUE(ui.renderToPng(w, KORVEX_UI_SETTINGS_RENDER_DIR "/right_stick.png"));
     ui.click(w, "btnOk");
   });
   EXPECT_EQ(rec.rightStickKey, key::kScrollUp);
