@@ -172,3 +172,81 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
 }
 
 }  // namespace
+
+namespace {
+
+// The response curves on the real road: the editor's "Response curves", a
+// reset and a dragged hip point (press, move, release), Ok, Home, Save; the
+// curve bytes are read back from the adapter's flash file.
+TEST(ConfigEditorEndToEnd, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
+  XSession x;
+  fs::path work;
+  KORVEX_START_SESSION(x, work, "korvex_curve_road");
+  const std::vector<std::string> env = x.environment(work / "runtime", work);
+  const fs::path flash = work / "flash.bin";
+  const fs::path simLog = work / "sim.log";
+  Child sim({KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", flash.string()}, env, simLog);
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s));
+  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
+  ASSERT_TRUE(manager.started());
+  Origin main;
+  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
+  // What the adapter holds is read on arrival, under a progress dialog.
+  waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+
+  auto click = [&](int cx, int cy) { x.clickAndSettle(main, cx, cy); };
+  click(kHomeX, kHomeY);
+  click(kNewX, kToolY);
+  Origin dlg;
+  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  x.clickAndSettle(dlg, 170, 90);
+  x.clickAndSettle(dlg, 520, 520);
+  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
+    x.clickAndSettle(dlg, 225, 245);
+  }
+  click(kFirstItemX, kFirstItemY);
+  click(kEditX, kToolY);
+
+  // "Response curves" on the Mouse page.
+  click(675, 402);
+  Origin curve;
+  ASSERT_TRUE(x.windowAt("CurveDlg", curve)) << readFile(work / "manager.log");
+  x.settle();
+  constexpr int kHipPlotX = 91, kPlotY = 109;  // the hip chart's plot, in the dialog
+  x.clickAndSettle(curve, 178, 382);           // "btnHipReset": the straight line
+  // Hip point 10 (value 100) up by 45 pixels: value 145.
+  auto at = [&](int cx, int cy) { return std::to_string(curve.x + cx) + " " + std::to_string(curve.y + cy); };
+  x.xdotool("mousemove --sync " + at(kHipPlotX + 100, kPlotY + 100));
+  x.settle();
+  x.xdotool("mousedown 1");
+  for (int step = 1; step <= 5; ++step) x.xdotool("mousemove --sync " + at(kHipPlotX + 100, kPlotY + 100 - 9 * step));
+  x.xdotool("mouseup 1");
+  x.settle();
+  x.clickAndSettle(curve, 624, 486);  // "btnOk"
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("CurveDlg"); }, 5s));
+
+  click(kHomeX, kHomeY);
+  click(kSaveX, kSaveY);
+  Origin box;
+  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
+  x.clickAndSettle(box, kBoxOkX, kBoxOkY);
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s));
+
+  manager.stop();
+  sim.stop();
+  const std::string bytes = readFile(flash);
+  ASSERT_EQ(bytes.size(), 0x20000u);
+  auto saved = std::make_unique<model::ConfigBlock>();
+  std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof(model::ConfigBlock));
+  ASSERT_EQ(saved->count, 1);
+  const model::GameConfig& c = saved->configs[0];
+  for (int i = 0; i < 21; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c.hipCurve[i], i == 10 ? 145 : 10 * i);
+  }
+  if (!::testing::Test::HasFailure()) fs::remove_all(work);
+}
+
+}  // namespace
