@@ -14,6 +14,7 @@
 #include "files/backup_file.h"
 #include "files/file_io.h"
 #include "model/catalogue/catalogue.h"
+#include "tools/korvexctl/progress_line.h"
 
 namespace korvex::ctl {
 
@@ -22,33 +23,9 @@ namespace {
 using device::UsbResult;
 using device::code;
 
-// A percentage line: redrawn on a terminal, a line every tenth otherwise.
-class PercentLine {
- public:
-  explicit PercentLine(const char* title) : title_(title), tty_(::isatty(STDOUT_FILENO)) {}
-  void show(unsigned percent) {
-    if (tty_) {
-      std::printf("\r%s  %3u%%", title_, percent);
-    } else if (percent / 10 != last_ / 10 || percent >= 100) {
-      std::printf("%s  %u%%\n", title_, percent);
-    }
-    last_ = percent;
-    std::fflush(stdout);
-  }
-  void end() {
-    if (tty_) std::printf("\n");
-    std::fflush(stdout);
-  }
-
- private:
-  const char* title_;
-  bool tty_;
-  unsigned last_ = 0;
-};
-
 // Runs one flash task under a percentage line; true when it reached 100.
 bool runTask(Session& session, device::UsbTask task, const char* title) {
-  PercentLine line(title);
+  ProgressLine line(title, 10);
   bool done = false, failed = false;
   if (!session.worker().postTask(task, kProgressWindow)) {
     std::fprintf(stderr, "korvexctl: the USB worker is not running\n");
@@ -58,7 +35,7 @@ bool runTask(Session& session, device::UsbTask task, const char* title) {
     if (m.message == code(UsbResult::AdapterRemoved)) failed = true;
     if (m.window != kProgressWindow) return failed;
     if (m.message == code(UsbResult::TaskProgress)) {
-      line.show(static_cast<unsigned>(m.wParam));
+      line.show(static_cast<unsigned>(m.wParam), "%");
       done = m.wParam >= 100;
     } else if (m.message == code(UsbResult::UsbError)) {
       failed = true;

@@ -20,6 +20,7 @@
 #include "tools/korvexctl/boot_images.h"
 #include "tools/korvexctl/ctl_session.h"
 #include "tools/korvexctl/library_commands.h"
+#include "tools/korvexctl/progress_line.h"
 
 namespace {
 
@@ -133,33 +134,6 @@ int info() {
   return 0;
 }
 
-class Progress {
- public:
-  // Off a terminal, a line is written each time the value crosses a
-  // multiple of `logStep`.
-  Progress(const char* title, unsigned logStep) : title_(title), logStep_(logStep), tty_(::isatty(STDOUT_FILENO)) {}
-  void show(unsigned value, const char* unit) {
-    // On a terminal one line is redrawn.
-    if (tty_) {
-      std::printf("\r%s  %3u%s", title_, value, unit);
-    } else if (value / logStep_ != last_ / logStep_ || value >= 100) {
-      std::printf("%s  %u%s\n", title_, value, unit);
-    }
-    last_ = value;
-    std::fflush(stdout);
-  }
-  void end() {
-    if (tty_) std::printf("\n");
-    std::fflush(stdout);
-  }
-
- private:
-  const char* title_;
-  unsigned logStep_;
-  bool tty_;
-  unsigned last_ = 0;
-};
-
 bool confirm(bool yes) {
   std::printf("This Korvex needs a new boot loader. Upgrading formats the adapter's data.\n");
   if (yes) return true;
@@ -181,7 +155,7 @@ bool preparePhase(ctl::Session& session) {
     std::fprintf(stderr, "korvexctl: the boot images compiled into korvexctl are unusable\n");
     return false;
   }
-  Progress progress("Preparing Korvex for update", 10);
+  ctl::ProgressLine progress("Preparing Korvex for update", 10);
   bool done = false, failed = false;
   session.worker().postTask(device::UsbTask::WriteJob, ctl::kProgressWindow);
   const auto wait = session.run([&](const ctl::Message& m) {
@@ -235,7 +209,7 @@ std::optional<Verdict> awaitReplug(ctl::Session& session, std::chrono::seconds l
 // The second phase: the adapter upgrades itself while the worker follows
 // its run state. 0 only for success.
 int upgradePhase(ctl::Session& session) {
-  Progress progress("Upgrading", 1);
+  ctl::ProgressLine progress("Upgrading", 1);
   std::optional<std::intptr_t> finalState;
   bool failed = false;
   session.worker().postTask(device::UsbTask::RunUpgrade, ctl::kProgressWindow);
