@@ -28,12 +28,7 @@ struct Library {
   model::MacroLibrary macros;
   model::ConfigLibrary lib{macros, model::builtInCatalogue()};
 
-  Bytes blocks() const {
-    Bytes all;
-    for (auto part : {model::bytesOf(macros.block()), model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock())})
-      all.insert(all.end(), part.begin(), part.end());
-    return all;
-  }
+  Bytes blocks() const { return model::libraryImage(lib); }
 };
 
 // A sound backup to patch: configurations on three consoles with macros.

@@ -216,4 +216,11 @@ std::span<const std::uint8_t> bytesOf(const EngineBlock& block) {
   return {reinterpret_cast<const std::uint8_t*>(&block), sizeof block};
 }
 
+std::vector<std::uint8_t> libraryImage(const ConfigLibrary& library) {
+  std::vector<std::uint8_t> all;
+  for (const auto part : {bytesOf(library.macros().block()), bytesOf(library.block()), bytesOf(library.engineBlock())})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 }  // namespace korvex::model

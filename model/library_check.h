@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/config_library.h"
 #include "model/engine_catalogue.h"
@@ -81,5 +82,8 @@ LibraryVerdict loadLibraryBlocks(ConfigLibrary& library, const EngineCatalogue& 
 std::span<const std::uint8_t> bytesOf(const MacroBlock& block);
 std::span<const std::uint8_t> bytesOf(const ConfigBlock& block);
 std::span<const std::uint8_t> bytesOf(const EngineBlock& block);
+// The three blocks of a library one after the other, in the order the
+// adapter's flash holds them: macros, configurations, engine tables.
+std::vector<std::uint8_t> libraryImage(const ConfigLibrary& library);
 
 }  // namespace korvex::model

@@ -61,12 +61,7 @@ class HomeLibrary : public ::testing::Test {
     return all;
   }
   static Bytes bytes(std::span<const std::uint8_t> s) { return Bytes(s.begin(), s.end()); }
-  Bytes libraryBlocks() {
-    Bytes all = bytes(model::bytesOf(lib().macros().block()));
-    for (const Bytes& part : {bytes(model::bytesOf(lib().block())), bytes(model::bytesOf(lib().engineBlock()))})
-      all.insert(all.end(), part.begin(), part.end());
-    return all;
-  }
+  Bytes libraryBlocks() { return model::libraryImage(lib()); }
   // The adapter arrives (and runs normally): the page reads what it holds.
   void arrive() {
     ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
