@@ -43,29 +43,78 @@ std::pair<int, int> keyButtonAt(int slot) {
   return {0, 0};
 }
 
-TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
+// One Xvfb session, korvex-sim (an adapter that runs normally, keeping its
+// flash in a file) and the manager; the steps both runs take.
+class EditorSession : public ::testing::Test {
+ protected:
+  void start(std::vector<std::string> simOptions) {
+    KORVEX_START_SESSION(x, work, "korvex_editor_e2e");
+    env = x.environment(work / "runtime", work);
+    std::vector<std::string> args{KORVEX_SIM_PATH, "--boot", "2.0.1"};
+    args.insert(args.end(), simOptions.begin(), simOptions.end());
+    args.insert(args.end(), {"--flash", flash().string()});
+    sim = std::make_unique<Child>(args, env, simLog());
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("plugged in") != std::string::npos; }, 10s))
+        << readFile(simLog());
+    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
+    ASSERT_TRUE(manager->started());
+    ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
+    // What the adapter holds is read on arrival, under a progress dialog.
+    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+  }
+  void TearDown() override {
+    if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
+  }
+  fs::path flash() const { return work / "flash.bin"; }
+  fs::path simLog() const { return work / "sim.log"; }
+  void click(int cx, int cy) { x.clickAndSettle(main, cx, cy); }
+
+  // Home, a new PS4 configuration (the first game of the list), its editor.
+  void editNewConfiguration() {
+    click(kHomeX, kHomeY);
+    click(kNewX, kToolY);
+    Origin dlg;
+    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    x.clickAndSettle(dlg, 170, 90);
+    x.clickAndSettle(dlg, 520, 520);
+    if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
+      x.clickAndSettle(dlg, 225, 245);
+    }
+    click(kFirstItemX, kFirstItemY);
+    click(kEditX, kToolY);
+  }
+  // Home commits the editor; Save writes the blocks; the simulator writes
+  // its flash file when it ends. The configuration block of that file.
+  std::unique_ptr<model::ConfigBlock> saveAndRead() {
+    click(kHomeX, kHomeY);
+    click(kSaveX, kSaveY);
+    Origin box;
+    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
+    EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
+        << readFile(simLog());
+    manager->stop();
+    sim->stop();
+    const std::string bytes = readFile(flash());
+    EXPECT_EQ(bytes.size(), 0x20000u);
+    auto saved = std::make_unique<model::ConfigBlock>();
+    if (bytes.size() == 0x20000u)
+      std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *saved);
+    return saved;
+  }
+
   XSession x;
   fs::path work;
-  KORVEX_START_SESSION(x, work, "korvex_editor_e2e");
-  const std::vector<std::string> env = x.environment(work / "runtime", work);
-
-  const fs::path flash = work / "flash.bin";
-  const fs::path simLog = work / "sim.log";
-  Child sim({KORVEX_SIM_PATH, "--boot", "2.0.1", "--mode", "7", "--keys", std::to_string(kAdapterKey) + "@40",
-             "--flash", flash.string()},
-            env, simLog);
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s))
-      << readFile(simLog);
-  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
-  ASSERT_TRUE(manager.started());
+  std::vector<std::string> env;
+  std::unique_ptr<Child> sim;
+  std::unique_ptr<Child> manager;
   Origin main;
-  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
+};
 
-  auto click = [&](int cx, int cy) {
-    x.click(main, cx, cy);
-    x.settle();
-  };
+TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
+  ASSERT_NO_FATAL_FAILURE(start({"--mode", "7", "--keys", std::to_string(kAdapterKey) + "@40"}));
   // Clicks `slot`'s key button and waits for the capture dialog's grab.
   auto openCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
@@ -91,18 +140,7 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
     x.settle();
   };
 
-  // Home, a new PS4 configuration (the first game of the list), its editor.
-  click(kHomeX, kHomeY);
-  click(kNewX, kToolY);
-  Origin dlg;
-  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
-  x.clickAndSettle(dlg, 170, 90);
-  x.clickAndSettle(dlg, 520, 520);
-  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
-    x.clickAndSettle(dlg, 225, 245);
-  }
-  click(kFirstItemX, kFirstItemY);
-  click(kEditX, kToolY);
+  ASSERT_NO_FATAL_FAILURE(editNewConfiguration());
 
   // The adapter's key answers the first dialog without any input on the PC.
   adapterCapture(0);
@@ -148,66 +186,20 @@ TEST(ConfigEditorEndToEnd, KeysBoundByPressingThemReachTheAdaptersFlash) {
             (fs::path(KORVEX_SHOT_DIR) / "e2e_editor.png").string());
   }
 
-  // Home commits the editor; Save writes the blocks.
-  click(kHomeX, kHomeY);
-  click(kSaveX, kSaveY);
-  Origin box;
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
-  x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s)) << readFile(simLog);
-
-  // The simulator writes its flash file when it ends.
-  manager.stop();
-  sim.stop();
-  const std::string bytes = readFile(flash);
-  ASSERT_EQ(bytes.size(), 0x20000u);
-  auto saved = std::make_unique<model::ConfigBlock>();
-  std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof(model::ConfigBlock));
+  const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);
   const model::GameConfig& c = saved->configs[0];
   EXPECT_EQ(c.keyMap[0][0], kAdapterKey) << "the adapter's key";
   for (const Case& k : cases) EXPECT_EQ(c.keyMap[0][k.slot], k.code) << k.input;
   EXPECT_EQ(c.keyMap[0][16], 0) << "cleared by the right click";
-  if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
-
-}  // namespace
-
-namespace {
 
 // The response curves on the real road: the editor's "Response curves", a
 // reset and a dragged hip point (press, move, release), Ok, Home, Save; the
 // curve bytes are read back from the adapter's flash file.
-TEST(ConfigEditorEndToEnd, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
-  XSession x;
-  fs::path work;
-  KORVEX_START_SESSION(x, work, "korvex_curve_road");
-  const std::vector<std::string> env = x.environment(work / "runtime", work);
-  const fs::path flash = work / "flash.bin";
-  const fs::path simLog = work / "sim.log";
-  Child sim({KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", flash.string()}, env, simLog);
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s));
-  Child manager({KORVEX_MANAGER_PATH}, env, work / "manager.log");
-  ASSERT_TRUE(manager.started());
-  Origin main;
-  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
-  // What the adapter holds is read on arrival, under a progress dialog.
-  waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
-
-  auto click = [&](int cx, int cy) { x.clickAndSettle(main, cx, cy); };
-  click(kHomeX, kHomeY);
-  click(kNewX, kToolY);
-  Origin dlg;
-  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
-  x.clickAndSettle(dlg, 170, 90);
-  x.clickAndSettle(dlg, 520, 520);
-  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
-    x.clickAndSettle(dlg, 225, 245);
-  }
-  click(kFirstItemX, kFirstItemY);
-  click(kEditX, kToolY);
+TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
+  ASSERT_NO_FATAL_FAILURE(start({}));
+  ASSERT_NO_FATAL_FAILURE(editNewConfiguration());
 
   // "Response curves" on the Mouse page.
   click(675, 402);
@@ -227,26 +219,13 @@ TEST(ConfigEditorEndToEnd, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   x.clickAndSettle(curve, 624, 486);  // "btnOk"
   ASSERT_TRUE(waitUntil([&] { return !x.windowShown("CurveDlg"); }, 5s));
 
-  click(kHomeX, kHomeY);
-  click(kSaveX, kSaveY);
-  Origin box;
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
-  x.clickAndSettle(box, kBoxOkX, kBoxOkY);
-  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s));
-
-  manager.stop();
-  sim.stop();
-  const std::string bytes = readFile(flash);
-  ASSERT_EQ(bytes.size(), 0x20000u);
-  auto saved = std::make_unique<model::ConfigBlock>();
-  std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof(model::ConfigBlock));
+  const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);
   const model::GameConfig& c = saved->configs[0];
   for (int i = 0; i < 21; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(c.hipCurve[i], i == 10 ? 145 : 10 * i);
   }
-  if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace
