@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,10 +20,13 @@ void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <in.svg> <out.png>\n", argv[0]);
+    // A third argument 2 renders the picture at twice its stated size, for
+    // screens with two device pixels to a layout pixel.
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "2") == 0)) {
+        std::fprintf(stderr, "usage: %s <in.svg> <out.png> [2]\n", argv[0]);
         return 2;
     }
+    const int scale = argc == 4 ? 2 : 1;
     // The tool runs during the build, usually without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
@@ -40,13 +44,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the SVG must state a width and height of 1..4096 pixels\n", argv[1]);
         return 1;
     }
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size * scale)));
     }
     // Stored pictures are plain ARGB so every reader sees straight alpha.
     if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG")) {

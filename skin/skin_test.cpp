@@ -109,6 +109,26 @@ TEST_F(SkinArchive, PicturesHaveTheSizesTheirLayoutsCutThemBy) {
     }
 }
 
+TEST_F(SkinArchive, EachHiDpiPictureIsTwiceItsPicture) {
+    int doubles = 0;
+    const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::string name = zip_get_name(zip_.get(), static_cast<zip_uint64_t>(i), 0);
+        const std::size_t at = name.rfind("@2x.png");
+        if (at == std::string::npos || at + 7 != name.size()) continue;
+        ++doubles;
+        const auto big = member(name);
+        const auto plain = member(name.substr(0, at) + ".png");
+        ASSERT_TRUE(big && plain) << name << " has no picture of its own size";
+        const auto bigSize = pngSize(*big);
+        const auto plainSize = pngSize(*plain);
+        ASSERT_TRUE(bigSize && plainSize) << name;
+        EXPECT_EQ(bigSize->first, plainSize->first * 2) << name;
+        EXPECT_EQ(bigSize->second, plainSize->second * 2) << name;
+    }
+    EXPECT_GT(doubles, 0) << "the pictures drawn from SVG come at twice the size too";
+}
+
 TEST_F(SkinArchive, HoldsThePicturesAndLayoutsLoadedByName) {
     const char* names[] = {
         "images/keymap_none.png", "images/keymap_mouse.png", "images/keymap_keyboard.png",

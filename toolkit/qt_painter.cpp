@@ -81,15 +81,15 @@ void QtPainter::drawRectOutline(const TRect& r, int width, ARGB color) {
 }
 
 void drawNineSlice(QPainter& p, const QImage& image, const QRect& src, const QRect& dest, const TRect& corner,
-                   bool hole) {
+                   bool hole, int scale) {
   if (corner.left == 0 && corner.top == 0 && corner.right == 0 && corner.bottom == 0) {
     p.drawImage(dest, image, src);
     return;
   }
   // Corners larger than the picture part or the target shrink to fit.
-  int l = std::min(corner.left, src.width()), r = std::min(corner.right, src.width() - l);
-  int t = std::min(corner.top, src.height()), b = std::min(corner.bottom, src.height() - t);
-  int dl = l, dr = r, dt = t, db = b;
+  int l = std::min(corner.left * scale, src.width()), r = std::min(corner.right * scale, src.width() - l);
+  int t = std::min(corner.top * scale, src.height()), b = std::min(corner.bottom * scale, src.height() - t);
+  int dl = l / scale, dr = r / scale, dt = t / scale, db = b / scale;
   if (dl + dr > dest.width() && dl + dr > 0) {
     dl = dest.width() * l / (l + r);
     dr = dest.width() - dl;
@@ -121,13 +121,24 @@ bool QtPainter::drawImage(const TRect& rect, std::string_view text) {
   QRect src = image->rect();
   if (desc->source) src = qr(*desc->source).intersected(image->rect());
   if (src.isEmpty()) return false;
+  // On a HiDPI screen the picture drawn at twice the size stays sharp; its
+  // parts are the same parts at twice the pixels.
+  int scale = 1;
+  if (p_.device() != nullptr && p_.device()->devicePixelRatioF() > 1.0) {
+    const QImage* doubled = loadDoubleImage(desc->file);
+    if (doubled != nullptr && doubled->size() == image->size() * 2) {
+      image = doubled;
+      src = QRect(src.topLeft() * 2, src.size() * 2);
+      scale = 2;
+    }
+  }
   QRect dest = qr(rect);
   if (desc->dest) dest = QRect(rect.left + desc->dest->left, rect.top + desc->dest->top, desc->dest->width(),
                                desc->dest->height());
   if (dest.isEmpty()) return false;
   p_.save();
   if (desc->fade < 255) p_.setOpacity(desc->fade / 255.0);
-  drawNineSlice(p_, *image, src, dest, desc->corner, desc->hole);
+  drawNineSlice(p_, *image, src, dest, desc->corner, desc->hole, scale);
   p_.restore();
   return true;
 }

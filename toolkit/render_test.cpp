@@ -84,5 +84,38 @@ TEST(Render, PolylineJoinsItsPointsInOrderWithThePensWidth) {
   EXPECT_EQ(img.pixelColor(30, 10), QColor(Qt::black));
 }
 
+// A flat picture of one colour.
+std::string flatPng(int size, QColor colour) {
+  QImage img(size, size, QImage::Format_ARGB32);
+  img.fill(colour);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+TEST(Render, AHiDpiScreenDrawsThePictureMadeAtTwiceTheSize) {
+  testing::UiDriver ui;
+  test::addSkinFile("tile.png", flatPng(8, Qt::red));
+  test::addSkinFile("tile@2x.png", flatPng(16, Qt::blue));
+  test::addSkinFile("plain.png", flatPng(8, Qt::green));
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    QImage img(static_cast<int>(20 * ratio), static_cast<int>(20 * ratio), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::black);
+    QPainter qp(&img);
+    CPaintManagerUI pm;
+    detail::QtPainter painter(qp, pm);
+    ASSERT_TRUE(painter.drawImage(TRect{0, 0, 8, 8}, "file='tile.png' corner='2,2,2,2'"));
+    ASSERT_TRUE(painter.drawImage(TRect{10, 10, 18, 18}, "plain.png"));  // no double picture: the plain one
+    qp.end();
+    EXPECT_EQ(img.pixelColor(static_cast<int>(4 * ratio), static_cast<int>(4 * ratio)),
+              ratio > 1 ? QColor(Qt::blue) : QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(static_cast<int>(14 * ratio), static_cast<int>(14 * ratio)), QColor(Qt::green));
+  }
+}
+
 }  // namespace
 }  // namespace tk

@@ -61,7 +61,23 @@ std::unordered_map<std::string, std::unique_ptr<QImage>>& imageCache() {
 }
 }  // namespace
 
-const QImage* loadImage(const std::string& file) {
+namespace {
+
+const QImage* loadCached(const std::string& file, bool reportMissing);
+
+}  // namespace
+
+const QImage* loadImage(const std::string& file) { return loadCached(file, true); }
+
+const QImage* loadDoubleImage(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return nullptr;
+  return loadCached(file.substr(0, dot) + "@2x" + file.substr(dot), false);
+}
+
+namespace {
+
+const QImage* loadCached(const std::string& file, bool reportMissing) {
   std::string key = file;
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto& cache = imageCache();
@@ -72,11 +88,13 @@ const QImage* loadImage(const std::string& file) {
     auto img = std::make_unique<QImage>();
     if (img->loadFromData(bytes->data(), static_cast<int>(bytes->size())) && !img->isNull()) image = std::move(img);
   }
-  if (!image) std::cerr << "korvex: picture " << file << " is missing from the skin or unreadable\n";
+  if (!image && reportMissing) std::cerr << "korvex: picture " << file << " is missing from the skin or unreadable\n";
   const QImage* result = image.get();
   cache.emplace(key, std::move(image));
   return result;
 }
+
+}  // namespace
 
 void clearImageCache() { imageCache().clear(); }
 

@@ -33,7 +33,9 @@ class QtPainter : public Painter {
 };
 
 // Draws `src` of `image` into `dest` keeping the `corner` borders unscaled.
+// `scale`: picture pixels to a layout pixel (2 for a HiDPI picture), which
+// the corners, given in layout pixels, are multiplied by in the picture.
 void drawNineSlice(QPainter& p, const QImage& image, const QRect& src, const QRect& dest, const TRect& corner,
-                   bool hole);
+                   bool hole, int scale = 1);
 
 }  // namespace tk::detail

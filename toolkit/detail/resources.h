@@ -25,6 +25,9 @@ QColor qtOpaque(ARGB c);
 // The picture named by `file` (found in the skin), or nullptr. A picture
 // that cannot be read is reported once.
 const QImage* loadImage(const std::string& file);
+// The picture drawn at twice the size for HiDPI screens ("x@2x.png" beside
+// "x.png"), or nullptr when the skin has none; its absence is no error.
+const QImage* loadDoubleImage(const std::string& file);
 void clearImageCache();
 
 }  // namespace tk::detail
