@@ -333,10 +333,12 @@ void CPaintManagerUI::paint(Painter& painter, const TRect& rc) {
   if (root_) root_->doPaint(painter, rc);
   if (focusFromKeyboard_ && focus_ != nullptr && focus_->isVisible()) {
     TRect ring = focus_->getPos();
-    ring.left -= 2;
-    ring.top -= 2;
-    ring.right += 2;
-    ring.bottom += 2;
+    // Just outside the control, but never outside the window, so a control
+    // at the window's edge keeps its whole ring.
+    ring.left = std::max(0, ring.left - 2);
+    ring.top = std::max(0, ring.top - 2);
+    ring.right = std::min(clientSize_.cx, ring.right + 2);
+    ring.bottom = std::min(clientSize_.cy, ring.bottom + 2);
     painter.drawRectOutline(ring, 2, focusRingColor_);
   }
 }
