@@ -4,6 +4,7 @@
 
 #include "device/device_link.h"
 #include "device/flash_image.h"
+#include "device/library_blocks.h"
 #include "model/library_check.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/manager_state.h"
@@ -46,11 +47,16 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   return true;
 }
 
-ReadResult readLibrary(MainFrame& frame, std::string* reason) {
+std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame) {
   const ProgressResult run = runTaskWithProgress(frame.window(), frame.worker(), frame.link(),
                                                  progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
-  const auto blocks = frame.link().libraryBlocks();
-  if (run != ProgressResult::Done || !blocks) return ReadResult::Failed;
+  if (run != ProgressResult::Done) return nullptr;
+  return frame.link().libraryBlocks();
+}
+
+ReadResult readLibrary(MainFrame& frame, std::string* reason) {
+  const auto blocks = readAdapterBlocks(frame);
+  if (!blocks) return ReadResult::Failed;
   ManagerState& state = frame.state();
   const model::LibraryVerdict verdict =
       model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);

@@ -5,7 +5,12 @@
 // what the adapter holds into the library.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace korvex::device {
+struct LibraryBlocks;
+}  // namespace korvex::device
 
 namespace korvex::ui {
 
@@ -25,6 +30,10 @@ inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be 
 // the checks it writes all three, replacing what the adapter held. `madeStartup` is set when the
 // start-up rule marked a record. Every message has been shown.
 bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
+
+// The three blocks as the adapter holds them, read under the progress
+// dialog "Reading Korvex"; null when the link failed (lastError says why).
+std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame);
 
 enum class ReadResult {
   Loaded,      // the library now holds what the adapter holds; nothing is dirty

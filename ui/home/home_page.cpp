@@ -8,6 +8,7 @@
 
 #include "device/device_link.h"
 #include "device/flash_image.h"
+#include "device/library_blocks.h"
 #include "files/backup_file.h"
 #include "files/exchange.h"
 #include "files/file_io.h"
@@ -409,10 +410,8 @@ void HomePage::onBackup() {
   if (frame_ == nullptr) return;
   // A backup keeps what Korvex holds, read afresh, and only when it passes
   // the checks a restore makes.
-  const ProgressResult run = runTaskWithProgress(frame_->window(), frame_->worker(), frame_->link(),
-                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
-  const auto blocks = frame_->link().libraryBlocks();
-  if (run != ProgressResult::Done || !blocks) {
+  const auto blocks = readAdapterBlocks(*frame_);
+  if (!blocks) {
     frame_->postUsbError();
     return;
   }
