@@ -234,6 +234,15 @@ TEST_F(MainWndTest, UpgradeRoadFromWarningToSuccessAndTheHeldRemoval) {
   EXPECT_EQ(progress[1].title, "Upgrading");
   EXPECT_EQ(wnd->currentPage(), 0);
   EXPECT_EQ(wnd->resultHoldMs(), 5000u);
+
+  // The worker ended with the upgrade; a fresh one serves the next flash
+  // task at once, without a restart.
+  std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0), configs(device::kConfigBlockSize, 0),
+      engine(device::kEngineBlockSize, 0);
+  std::string error;
+  ASSERT_TRUE(device::buildSaveJob(link->job(), model::kDirtyConfigBlock, macros, configs, engine, error)) << error;
+  expectProgress();
+  EXPECT_EQ(wnd->runJobWithProgress(ui::progress_mode::kSave), ui::ProgressResult::Done) << link->lastError();
   EXPECT_TRUE(emulator->upgradeCompleted());
 
   // The removal after the outcome keeps the page for the hold, without
@@ -524,25 +533,6 @@ TEST_F(MainWndTest, UnpluggingWhileTheEditorIsShownCommitsItFirst) {
 namespace korvex::app {
 namespace {
 
-TEST_F(MainWndTest, AfterTheAdaptersOwnUpgradeASaveWorksWithoutARestart) {
-  start();
-  plugIn();
-  ASSERT_TRUE(waitPage(1));
-  expectProgress();
-  ui.click(*wnd, "btnYes");
-  pullOut();
-  emulator->replug();
-  expectProgress();
-  plugIn();
-  ASSERT_TRUE(ui.waitFor([&] { return wnd->resultText() == device::kTextUpgradeSucceeded; }, 5000));
-  // A fresh worker serves the next flash task at once.
-  std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0), configs(device::kConfigBlockSize, 0),
-      engine(device::kEngineBlockSize, 0);
-  std::string error;
-  ASSERT_TRUE(device::buildSaveJob(link->job(), model::kDirtyConfigBlock, macros, configs, engine, error)) << error;
-  expectProgress();
-  EXPECT_EQ(wnd->runJobWithProgress(ui::progress_mode::kSave), ui::ProgressResult::Done) << link->lastError();
-}
 
 // Closing with unsaved changes asks "Save changes to Korvex before closing?".
 class CloseQuestion : public MainWndTest {
