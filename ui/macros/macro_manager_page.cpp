@@ -180,9 +180,15 @@ void MacroManagerPage::onNew() {
   if (cfg == nullptr || list_ == nullptr) return;
   model::MacroLibrary& lib = state().library.macros();
   int added = -1;
-  switch (lib.newMacro(*cfg, &added)) {
+  // Every "New Macro(n)" taken: nothing happens.
+  const model::NewMacroResult result = lib.newMacro(*cfg, &added);
+  showAdded(result, added);
+}
+
+void MacroManagerPage::showAdded(model::NewMacroResult result, int added) {
+  switch (result) {
     case model::NewMacroResult::Added:
-      addItemFor(lib.macro(added));
+      addItemFor(state().library.macros().macro(added));
       selectLast();
       state().markDirty(model::kDirtyMacroBlock);
       showCount();
@@ -191,7 +197,7 @@ void MacroManagerPage::onNew() {
       showLimit();
       return;
     default:
-      return;  // every "New Macro(n)" taken: nothing happens
+      return;  // no free name: nothing happens
   }
 }
 
@@ -200,19 +206,9 @@ void MacroManagerPage::onCopy() {
   if (source < 0) return;
   model::MacroLibrary& lib = state().library.macros();
   int added = -1;
-  switch (lib.copyMacro(source, &added)) {
-    case model::NewMacroResult::Added:
-      addItemFor(lib.macro(added));
-      selectLast();
-      state().markDirty(model::kDirtyMacroBlock);
-      showCount();
-      return;
-    case model::NewMacroResult::Full:
-      showLimit();
-      return;
-    default:
-      return;  // every copy name taken: nothing happens
-  }
+  // Every copy name taken: nothing happens.
+  const model::NewMacroResult result = lib.copyMacro(source, &added);
+  showAdded(result, added);
 }
 
 void MacroManagerPage::onDelete() {
