@@ -80,17 +80,6 @@ class HomeSession : public ::testing::Test {
     click(dlg, 520, 520);                // "btnOk"
     closeHint();
   }
-  // The file dialog takes the whole path typed into its name field.
-  void fileDialog(const std::string& title, const fs::path& path) {
-    Origin dlg;
-    ASSERT_TRUE(x.windowAt(title, dlg)) << title;
-    x.settle();
-    x.xdotool("key ctrl+a");
-    x.xdotool("type --delay 5 '" + path.string() + "'");
-    x.xdotool("key Return");
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(title); }, 5s)) << title;
-    x.settle();
-  }
   // Save, and the "Ok" of "Save successfully!".
   void saveAll() {
     click(main, kSaveX, kSaveY);
@@ -138,7 +127,7 @@ TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   const fs::path exported = work / "second.kxc";
   click(main, itemX(1), itemY(0));
   click(main, kExportX, kToolY);
-  fileDialog("Export Configuration", exported);
+  ASSERT_TRUE(x.answerFileDialog("Export Configuration", exported));
   Origin box;
   ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no export message";
   click(box, kBoxOkX, kBoxOkY);  // "Export successfully!!"
@@ -148,7 +137,7 @@ TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no delete question";
   click(box, kBoxYesX, kBoxYesY);
   click(main, kImportX, kToolY);
-  fileDialog("Import Configuration", exported);
+  ASSERT_TRUE(x.answerFileDialog("Import Configuration", exported));
   closeHint();
 
   // XBOX ONE: one game; Save makes it that console's start-up one.

@@ -75,17 +75,7 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
     Origin at;
     if (waitUntil([&] { return x.windowShown(title); }, 1500ms) && x.windowAt(title, at)) click(at, bx, by);
   };
-  // The file dialog takes the whole path typed into its name field.
-  auto fileDialog = [&](const std::string& title, const fs::path& path) {
-    Origin dlg;
-    ASSERT_TRUE(x.windowAt(title, dlg)) << title;
-    x.settle();
-    x.xdotool("key ctrl+a");
-    x.xdotool("type --delay 5 '" + path.string() + "'");
-    x.xdotool("key Return");
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(title); }, 5s)) << title;
-    x.settle();
-  };
+
   // Item `item` of a step combo's drop-down list, chosen with the keys.
   auto chooseButton = [&](int row, int c, int item) {
     // The click opens the drop-down list and gives the combo the focus;
@@ -148,14 +138,14 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   const fs::path exported = work / "grenade.kxm";
   click(main, kItemX, kItemY);
   click(main, kExportX, kToolY);
-  fileDialog("Export Macro", exported);
+  ASSERT_TRUE(x.answerFileDialog("Export Macro", exported));
   ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no export message";
   click(box, kBoxOkX, kBoxOkY);  // "Export successfully!!"
   ASSERT_EQ(fs::exists(exported) ? fs::file_size(exported) : 0u, 568u);
   click(main, kItemX, kItemY);
   click(main, kDeleteX, kToolY);
   click(main, kImportX, kToolY);
-  fileDialog("Import Macro", exported);
+  ASSERT_TRUE(x.answerFileDialog("Import Macro", exported));
   answerIfShown("MessageBoxDlg", kBoxYesX, kBoxYesY);
 
   // Save, from the Home page; the only configuration becomes the start-up one.

@@ -214,6 +214,20 @@ class XSession {
         limit, 60ms);
   }
 
+  // A file dialog titled `title`: the whole path typed into its name field
+  // and confirmed; true once the dialog has gone.
+  bool answerFileDialog(const std::string& title, const fs::path& path) const {
+    Origin dlg;
+    if (!windowAt(title, dlg)) return false;
+    settle();
+    xdotool("key ctrl+a");
+    xdotool("type --delay 5 '" + path.string() + "'");
+    xdotool("key Return");
+    const bool closed = waitUntil([&] { return !windowShown(title); }, 5s);
+    settle();
+    return closed;
+  }
+
   // A click, then the screen settled.
   void clickAndSettle(Origin at, int cx, int cy) const {
     click(at, cx, cy);
