@@ -108,6 +108,18 @@ class MainWndTest : public ::testing::Test {
 
   void secondPhaseBrokenOff(const char* faults);
 
+  // The first phase through prepareUpgrade, the adapter pulled out and put
+  // back; the progress dialog of the second phase is expected next.
+  void preparedAndReplugged() {
+    plugIn();
+    ASSERT_TRUE(waitPage(1));
+    expectProgress();
+    ASSERT_EQ(wnd->prepareUpgrade(), 0);
+    pullOut();
+    emulator->replug();
+    expectProgress();
+  }
+
   void pullOut() { wnd->discovery().onDeviceChange(kAdapter, platform::DeviceEvent::Removal); }
 
   bool waitPage(int page) {
@@ -265,13 +277,7 @@ TEST_F(MainWndTest, EachEndOfTheOwnUpgradeShowsItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     ASSERT_NO_FATAL_FAILURE(startWithFaults(c.fault));
-    plugIn();
-    ASSERT_TRUE(waitPage(1));
-    expectProgress();
-    ASSERT_EQ(wnd->prepareUpgrade(), 0);
-    pullOut();
-    emulator->replug();
-    expectProgress();
+    ASSERT_NO_FATAL_FAILURE(preparedAndReplugged());
     plugIn();
     ASSERT_TRUE(ui.waitFor([&] { return !wnd->resultText().empty() && wnd->resultText() != device::kTextReplug; }, 5000));
     EXPECT_EQ(wnd->currentPage(), 0);
@@ -337,13 +343,7 @@ TEST_F(MainWndTest, SecondPhaseBrokenOffShowsTheUsbError) {
 
 void MainWndTest::secondPhaseBrokenOff(const char* faults) {
   ASSERT_NO_FATAL_FAILURE(startWithFaults(faults));
-  plugIn();
-  ASSERT_TRUE(waitPage(1));
-  expectProgress();
-  ASSERT_EQ(wnd->prepareUpgrade(), 0);
-  pullOut();
-  emulator->replug();
-  expectProgress();
+  ASSERT_NO_FATAL_FAILURE(preparedAndReplugged());
   expectBox();
   plugIn();
   ASSERT_TRUE(ui.waitFor([&] { return !boxes.empty(); }, 5000));
