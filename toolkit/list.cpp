@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
@@ -132,6 +133,7 @@ bool CListItemBase<Base>::select(bool select) {
   if (selected_ == select) return true;
   selected_ = select;
   this->invalidate();
+  accessible::selectionChanged(this);
   return true;
 }
 
@@ -537,7 +539,12 @@ std::string CComboUI::getText() const {
   return c ? c->getText() : std::string();
 }
 
-bool CComboUI::selectItem(int index, bool) { return CListOwnerBase::selectItem(index, false); }
+bool CComboUI::selectItem(int index, bool) {
+  const bool ok = CListOwnerBase::selectItem(index, false);
+  // The drop list shows the choice as its text.
+  accessible::textChanged(this);
+  return ok;
+}
 
 void CComboUI::doEvent(TEventUI& event) {
   switch (event.type) {

@@ -6,9 +6,11 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/containers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/painter.h"
+#include "toolkit/window.h"
 
 namespace tk {
 
@@ -151,6 +153,7 @@ void CPaintManagerUI::setFocus(CControlUI* control) {
     sendEvent(control, e);
   }
   endDispatch();
+  if (focus_ != nullptr && focus_ == control) accessible::focusMoved(*this, control);
 }
 
 void CPaintManagerUI::killFocus() { setFocus(nullptr); }
@@ -499,6 +502,7 @@ bool CPaintManagerUI::isAncestorOrSelf(const CControlUI* ancestor, const CContro
 }
 
 void CPaintManagerUI::controlDestroyed(CControlUI* control) {
+  accessible::controlGone(control);
   if (focus_ == control) focus_ = nullptr;
   if (hot_ == control) hot_ = nullptr;
   if (capture_ == control) capture_ = nullptr;
@@ -524,6 +528,12 @@ void CPaintManagerUI::controlDetached(CControlUI* control) {
   }
   if (capture_ && isAncestorOrSelf(control, capture_)) capture_ = nullptr;
   needUpdate();
+  accessible::treeChanged(*this);
+}
+
+void CPaintManagerUI::textChanged(CControlUI* control) {
+  if (window_ != nullptr && !titleControl_.empty() && control->getName() == titleControl_) window_->updateTitle();
+  accessible::textChanged(control);
 }
 
 }  // namespace tk

@@ -61,8 +61,8 @@ class EditorSession : public ::testing::Test {
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
     // What the adapter holds is read on arrival, under a progress dialog.
-    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    waitUntil([&] { return x.windowShown(kProgress); }, 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
   }
   void TearDown() override {
     if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
@@ -76,10 +76,10 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kNewX, kToolY);
     Origin dlg;
-    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    ASSERT_TRUE(x.windowAt("New Game", dlg));
     x.clickAndSettle(dlg, 170, 90);
     x.clickAndSettle(dlg, 520, 520);
-    if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
+    if (waitUntil([&] { return x.windowShown(kPrompt); }, 1500ms) && x.windowAt(kPrompt, dlg)) {
       x.clickAndSettle(dlg, 225, 245);
     }
     click(kFirstItemX, kFirstItemY);
@@ -91,7 +91,7 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kSaveX, kSaveY);
     Origin box;
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    EXPECT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
     x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
@@ -119,7 +119,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   auto openCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
-    EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
+    EXPECT_TRUE(waitUntil([&] { return x.windowShown("Key mapping"); }, 5s)) << "slot " << slot;
     x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
@@ -131,11 +131,11 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   // After the capture: a key the configuration already uses is asked about;
   // Yes stores it.
   auto endCapture = [&](const std::string& what) {
-    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << what << " did not end the dialog";
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("Key mapping"); }, 5s)) << what << " did not end the dialog";
     Origin box;
-    if (waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 800ms) && x.windowAt("MessageBoxDlg", box)) {
+    if (waitUntil([&] { return x.windowShown(kMessageBox); }, 800ms) && x.windowAt(kMessageBox, box)) {
       x.click(box, kBoxYesX, kBoxYesY);
-      waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s);
+      waitUntil([&] { return !x.windowShown(kMessageBox); }, 3s);
     }
     x.settle();
   };
@@ -166,7 +166,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       x.xdotool("mousemove_relative --sync 40 30");
       x.xdotool("mousemove_relative --sync -- -25 -10");
       x.settle();
-      EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
+      EXPECT_TRUE(x.windowShown("Key mapping")) << "pointer motion ended the capture";
       if (auto import = findInPath("import")) {
         capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
                 (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_capture.png").string());
@@ -180,7 +180,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   x.xdotool("mousemove --sync " + std::to_string(main.x + clearX) + " " + std::to_string(main.y + clearY) +
             " click 3");
   x.settle();
-  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+  EXPECT_FALSE(x.windowShown("Key mapping"));
   if (auto import = findInPath("import")) {
     capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
             (fs::path(KORVEX_SHOT_DIR) / "e2e_editor.png").string());
@@ -204,7 +204,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   // "Response curves" on the Mouse page.
   click(675, 402);
   Origin curve;
-  ASSERT_TRUE(x.windowAt("CurveDlg", curve)) << readFile(work / "manager.log");
+  ASSERT_TRUE(x.windowAt("Curve Edit", curve)) << readFile(work / "manager.log");
   x.settle();
   constexpr int kHipPlotX = 91, kPlotY = 109;  // the hip chart's plot, in the dialog
   x.clickAndSettle(curve, 178, 382);           // "btnHipReset": the straight line
@@ -217,7 +217,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   x.xdotool("mouseup 1");
   x.settle();
   x.clickAndSettle(curve, 624, 486);  // "btnOk"
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("CurveDlg"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("Curve Edit"); }, 5s));
 
   const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);

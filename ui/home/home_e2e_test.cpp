@@ -59,15 +59,15 @@ class HomeSession : public ::testing::Test {
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
     // What the adapter holds is read on its arrival, under a progress dialog.
-    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    waitUntil([&] { return x.windowShown(kProgress); }, 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
     click(main, kHomeX, kHomeY);
   }
   void click(Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); }
   // A game with a settings hint shows it after it is added; its "Ok" closes it.
   void closeHint() {
     Origin prompt;
-    if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", prompt)) {
+    if (waitUntil([&] { return x.windowShown(kPrompt); }, 1500ms) && x.windowAt(kPrompt, prompt)) {
       click(prompt, 225, 245);
     }
   }
@@ -75,7 +75,7 @@ class HomeSession : public ::testing::Test {
   void newGame(int column) {
     click(main, kNewX, kToolY);
     Origin dlg;
-    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    ASSERT_TRUE(x.windowAt("New Game", dlg));
     click(dlg, 170 + column * 267, 90);  // the game's item
     click(dlg, 520, 520);                // "btnOk"
     closeHint();
@@ -84,7 +84,7 @@ class HomeSession : public ::testing::Test {
   void saveAll() {
     click(main, kSaveX, kSaveY);
     Origin box;
-    ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    ASSERT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
     click(box, kBoxOkX, kBoxOkY);
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
@@ -129,12 +129,12 @@ TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   click(main, kExportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Export Configuration", exported));
   Origin box;
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no export message";
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << "no export message";
   click(box, kBoxOkX, kBoxOkY);  // "Export successfully!!"
   ASSERT_EQ(fs::exists(exported) ? fs::file_size(exported) : 0u, 864u);
   click(main, itemX(1), itemY(0));
   click(main, kDeleteX, kToolY);
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no delete question";
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << "no delete question";
   click(box, kBoxYesX, kBoxYesY);
   click(main, kImportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Import Configuration", exported));
@@ -212,21 +212,21 @@ TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
   ASSERT_NO_FATAL_FAILURE(startManager());
   x.xdotool("key ctrl+n");
   Origin dlg;
-  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  ASSERT_TRUE(x.windowAt("New Game", dlg));
   x.settle();
   x.xdotool("key Right Right Down");  // the first game, the second, the one below it
   x.xdotool("key Tab ctrl+a");
   x.xdotool("type --delay 5 'Keys only'");
   x.xdotool("key Return");
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("PlaySelectDlg"); }, 5s));
-  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) {
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("New Game"); }, 5s));
+  if (waitUntil([&] { return x.windowShown(kPrompt); }, 1500ms)) {
     x.settle();
     x.xdotool("key Return");
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("MyPromptBox"); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kPrompt); }, 5s));
   }
   x.settle();
   x.xdotool("key ctrl+s");
-  ASSERT_TRUE(waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 10s)) << readFile(simLog());
+  ASSERT_TRUE(waitUntil([&] { return x.windowShown(kMessageBox); }, 10s)) << readFile(simLog());
   x.settle();
   x.xdotool("key Return");  // "Ok" of "Save successfully!"
   ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s));
