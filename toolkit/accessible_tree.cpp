@@ -18,10 +18,13 @@ std::string trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n");
-  std::string out(s.substr(first, last - first + 1));
-  // Line breaks inside a text read as blanks.
-  for (char& c : out)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  // Line breaks and runs of blanks inside a text read as one blank.
+  std::string out;
+  for (char c : s.substr(first, last - first + 1)) {
+    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (blank && !out.empty() && out.back() == ' ') continue;
+    out.push_back(blank ? ' ' : c);
+  }
   return out;
 }
 
@@ -81,6 +84,23 @@ std::string labelBefore(CControlUI* c) {
   return {};
 }
 
+// A label ending in a colon right before a control in its row names it
+// ("Previous Config:" before a key button).
+std::string colonLabelBefore(CControlUI* c) {
+  auto* box = as<CContainerUI>(c->getParent());
+  if (box == nullptr) return {};
+  for (int i = box->getItemIndex(c) - 1; i >= 0; --i) {
+    CControlUI* sibling = box->getItemAt(i);
+    if (!sibling->isVisible()) continue;
+    if (!as<CLabelUI>(sibling) || as<CButtonUI>(sibling) || as<CProgressUI>(sibling)) return {};
+    std::string text = trimmed(sibling->getText());
+    if (text.size() < 2 || text.back() != ':') return {};
+    text.pop_back();
+    return trimmed(text);
+  }
+  return {};
+}
+
 bool takesLabelBefore(Role role) {
   return role == Role::Edit || role == Role::ComboBox || role == Role::ProgressBar || role == Role::Chart ||
          role == Role::List;
@@ -129,6 +149,9 @@ std::string nameOf(CControlUI* c) {
     if (CControlUI* label = c->getManager()->findControl(c->getAccessibleLabel())) {
       if (std::string lead = trimmed(label->getText()); !lead.empty()) return combined(lead, own, role);
     }
+  }
+  if (role == Role::PushButton || role == Role::CheckBox) {
+    if (std::string lead = colonLabelBefore(c); !lead.empty()) return own.empty() ? lead : lead + ": " + own;
   }
   if (!own.empty()) return own;
   if (takesLabelBefore(role)) {
