@@ -20,6 +20,7 @@
 
 #include "toolkit/accessible.h"
 #include "toolkit/controls.h"
+#include "toolkit/detail/accessible_observer.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
 #include "toolkit/edit.h"
@@ -34,6 +35,16 @@ namespace {
 using detail::toQString;
 
 class ControlAccessible;
+
+testing::EventObserver g_observer = nullptr;
+
+// Whether anyone hears of changes: a client through Qt's bridge, or a test.
+bool listening() { return g_observer != nullptr || QAccessible::isActive(); }
+
+void deliver(QAccessibleEvent* event) {
+  if (g_observer != nullptr) g_observer(event);
+  QAccessible::updateAccessibility(event);
+}
 
 // The live control objects by control. Never freed: Qt's own cache of
 // objects may outlive the static objects at exit.
@@ -409,7 +420,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 void send(QAccessibleInterface* iface, QAccessible::Event type) {
   if (iface == nullptr) return;
   QAccessibleEvent event(iface, type);
-  QAccessible::updateAccessibility(&event);
+  deliver(&event);
 }
 
 // The list item a control sits in, or the control.
@@ -420,6 +431,10 @@ CControlUI* readAs(CControlUI* c) {
 
 }  // namespace
 
+namespace testing {
+void setEventObserver(EventObserver observer) { g_observer = observer; }
+}  // namespace testing
+
 void install() {
   static bool done = false;
   if (done) return;
@@ -428,7 +443,7 @@ void install() {
 }
 
 void focusMoved(CPaintManagerUI& manager, CControlUI* focus) {
-  if (!QAccessible::isActive()) return;
+  if (!listening()) return;
   CControlUI* target = visibleAncestor(focus);
   if (target == nullptr) return;
   // A line edit's own focus is announced by Qt.
@@ -438,23 +453,23 @@ void focusMoved(CPaintManagerUI& manager, CControlUI* focus) {
 }
 
 void nameChanged(CControlUI* control) {
-  if (!QAccessible::isActive() || control == nullptr) return;
+  if (!listening() || control == nullptr) return;
   if (ControlAccessible* iface = existing(readAs(control))) send(iface, QAccessible::NameChanged);
 }
 
 void textChanged(CControlUI* control) {
-  if (!QAccessible::isActive() || control == nullptr) return;
+  if (!listening() || control == nullptr) return;
   ControlAccessible* iface = existing(readAs(control));
   if (iface == nullptr) return;
   send(iface, QAccessible::NameChanged);
   if (iface->kind() == Role::ComboBox || iface->kind() == Role::Edit) {
     QAccessibleValueChangeEvent event(iface, iface->text(QAccessible::Value));
-    QAccessible::updateAccessibility(&event);
+    deliver(&event);
   }
 }
 
 void stateChanged(CControlUI* control) {
-  if (!QAccessible::isActive() || control == nullptr) return;
+  if (!listening() || control == nullptr) return;
   ControlAccessible* iface = existing(control);
   if (iface == nullptr) return;
   QAccessible::State changed;
@@ -462,30 +477,30 @@ void stateChanged(CControlUI* control) {
   changed.selected = true;
   changed.disabled = true;
   QAccessibleStateChangeEvent event(iface, changed);
-  QAccessible::updateAccessibility(&event);
+  deliver(&event);
 }
 
 void valueChanged(CControlUI* control) {
-  if (!QAccessible::isActive() || control == nullptr) return;
+  if (!listening() || control == nullptr) return;
   ControlAccessible* iface = existing(control);
   if (iface == nullptr) return;
   QAccessibleValueChangeEvent event(iface, iface->currentValue());
-  QAccessible::updateAccessibility(&event);
+  deliver(&event);
 }
 
 void selectionChanged(CControlUI* item) {
-  if (!QAccessible::isActive() || item == nullptr) return;
+  if (!listening() || item == nullptr) return;
   stateChanged(item);
   if (CControlUI* list = accessibleParent(item)) {
     if (ControlAccessible* iface = existing(list)) {
       QAccessibleValueChangeEvent event(iface, iface->text(QAccessible::Value));
-      QAccessible::updateAccessibility(&event);
+      deliver(&event);
     }
   }
 }
 
 void treeChanged(CPaintManagerUI& manager) {
-  if (!QAccessible::isActive() || manager.host() == nullptr) return;
+  if (!listening() || manager.host() == nullptr) return;
   // One notice for all the changes of one pass of the event loop.
   static std::unordered_set<detail::HostWidget*> pending;
   detail::HostWidget* host = manager.host();
@@ -504,7 +519,7 @@ void controlGone(CControlUI* control) {
 }
 
 void windowOpened(CPaintManagerUI& manager, bool dialog) {
-  if (!QAccessible::isActive()) return;
+  if (!listening()) return;
   if (dialog) send(windowInterface(&manager), QAccessible::DialogStart);
 }
 
