@@ -123,7 +123,11 @@ def nameless(root):
                            "progress bar", "chart") and not name(o) and showing(o)]
 
 
-def describe(root):
+def describe(root, always=True):
+    """Prints the tree; set KORVEX_A11Y_DESCRIBE=1 to see every page's."""
+    if not always and not os.environ.get("KORVEX_A11Y_DESCRIBE"):
+        return
+    print("  %s %r:" % (role(root), name(root)))
     for obj in walk(root):
         print("    [%s] %r" % (role(obj), name(obj)))
 
@@ -189,6 +193,7 @@ def run(proc):
     check(find(main_window, "label", "PS4") is not None, "the console shown is a label 'PS4'")
     missing = nameless(main_window)
     check(not missing, "every control of the Home page has a name (nameless: %s)" % missing)
+    describe(main_window, False)
 
     # ---- a configuration made with "press" alone ---------------------------
     press(new)
@@ -238,8 +243,8 @@ def run(proc):
                                                                 r"button\)): .+", name(o))]
     check(len(key_buttons) >= 20, "the editor shows %d key buttons named 'input: key'" % len(key_buttons))
     missing = nameless(main_window)
-    if not check(not missing, "every control of the editor has a name (nameless: %s)" % missing):
-        describe(main_window)
+    check(not missing, "every control of the editor has a name (nameless: %s)" % missing)
+    describe(main_window, bool(missing))
 
     # ---- a dialog's title -----------------------------------------------------
     home = find(main_window, "push button", "Home")
@@ -254,6 +259,7 @@ def run(proc):
               "its controls are there by role")
         missing = nameless(global_settings)
         check(not missing, "every control of Global Settings has a name (nameless: %s)" % missing)
+        describe(global_settings, bool(missing))
         check(find(global_settings, "push button", "Previous Config: .+") is not None,
               "a key button is named by the label before it ('Previous Config: ...')")
         press(find(global_settings, "push button", "Close"))
