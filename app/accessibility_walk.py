@@ -14,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 
@@ -110,6 +111,29 @@ def press(obj):
     return check(obj is not None and do_action(obj, "press"), what)
 
 
+class Events:
+    """The focus events the manager sends, as a screen reader hears them."""
+
+    def __init__(self):
+        self.focused = []
+        pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 == 1:
+            self.focused.append((role(event.source), name(event.source)))
+
+    def wait_focus(self, role_name, name_pattern, limit=10.0):
+        end = time.monotonic() + limit
+        context = GLib.MainContext.default()
+        while time.monotonic() < end:
+            while context.iteration(False):
+                pass
+            if any(r == role_name and re.fullmatch(name_pattern, n) for r, n in self.focused):
+                return True
+            time.sleep(0.05)
+        return False
+
+
 def window(app, role_name, title, limit=30.0):
     return wait_for(title, lambda: next((w for w in children(app)
                                          if role(w) == role_name and re.fullmatch(title, name(w)) and showing(w)),
@@ -195,6 +219,11 @@ def run(proc):
     check(not missing, "every control of the Home page has a name (nameless: %s)" % missing)
     describe(main_window, False)
 
+    # The focus moves are heard.
+    events = Events()
+    check(do_action(new, "setfocus") and events.wait_focus("push button", "New"),
+          "moving the focus to New is announced (heard: %s)" % events.focused[-3:])
+
     # ---- a configuration made with "press" alone ---------------------------
     press(new)
     dialog = window(app, "dialog", "New Game")
@@ -245,6 +274,22 @@ def run(proc):
     missing = nameless(main_window)
     check(not missing, "every control of the editor has a name (nameless: %s)" % missing)
     describe(main_window, bool(missing))
+
+    # ---- the response curves: charts whose points are reachable ---------------
+    press(find(main_window, "push button", "Response curves"))
+    curves = window(app, "dialog", "Curve Edit", 10)
+    if check(curves is not None, "Response curves opens a dialog titled 'Curve Edit'"):
+        charts = [o for o in walk(curves) if role(o) == "chart"]
+        check([name(c) for c in charts] == ["Hip-fire curve", "Aiming-down-sights curve"],
+              "the curves are charts named by curve (%s)" % [name(c) for c in charts])
+        points = children(charts[0]) if charts else []
+        check(len(points) == 21 and all(re.fullmatch(r"input \d+, output -?\d+", name(p)) for p in points),
+              "a chart's 21 points are reachable, named by input and output (%r)" % (name(points[0]) if points else None))
+        missing = nameless(curves)
+        check(not missing, "every control of Curve Edit has a name (nameless: %s)" % missing)
+        describe(curves, bool(missing))
+        press(find(curves, "push button", "Close.*"))
+        wait_for("closed", lambda: window(app, "dialog", "Curve Edit", 0.1) is None, 10)
 
     # ---- a dialog's title -----------------------------------------------------
     home = find(main_window, "push button", "Home")
