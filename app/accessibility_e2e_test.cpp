@@ -6,6 +6,7 @@
 // editor's key buttons named by input and key, a dialog's title.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ TEST(AccessibilityEndToEnd, AScreenReaderReadsAndDrivesThePages) {
   KORVEX_START_SESSION(x, work, "korvex_a11y_e2e");
   std::vector<std::string> env = x.environment(work / "runtime", work);
   env.push_back("KORVEX_WORK=" + work.string());
+  if (const char* describe = std::getenv("KORVEX_A11Y_DESCRIBE")) env.push_back(std::string("KORVEX_A11Y_DESCRIBE=") + describe);
 
   const fs::path simLog = work / "sim.log";
   Child sim({KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", (work / "flash.bin").string()}, env, simLog);

@@ -17,6 +17,7 @@
 #include "toolkit/detail/accessible_observer.h"
 #include "toolkit/controls.h"
 #include "toolkit/detail/host_widget.h"
+#include "toolkit/edit.h"
 #include "toolkit/list.h"
 #include "toolkit/testing_support.h"
 
@@ -77,11 +78,12 @@ class AccessibleTest : public ::testing::Test {
   QAccessibleInterface* windowInterface() {
     return QAccessible::queryAccessibleInterface(window.getPaintManager().host());
   }
-  // The window's accessible child of that name.
-  QAccessibleInterface* child(const QString& name) {
+  // The window's accessible child of that name (and role).
+  QAccessibleInterface* child(const QString& name, QAccessible::Role role = QAccessible::NoRole) {
     QAccessibleInterface* w = windowInterface();
     for (int i = 0; i < w->childCount(); ++i)
-      if (w->child(i)->text(QAccessible::Name) == name) return w->child(i);
+      if (w->child(i)->text(QAccessible::Name) == name && (role == QAccessible::NoRole || w->child(i)->role() == role))
+        return w->child(i);
     return nullptr;
   }
   static void runEvents() {
@@ -155,6 +157,13 @@ TEST_F(AccessibleTest, TheWindowsChildrenAreItsShownControlsInLayoutOrder) {
   EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
   EXPECT_EQ(list->child(0)->text(QAccessible::Name), "Alienation");
   EXPECT_EQ(list->child(0)->parent(), list);
+
+  // An edit is read through its own line edit, with the whole text interface.
+  as<CEditUI>(find("editSpeed"))->setText("250");
+  QAccessibleInterface* edit = child("Sensitivity", QAccessible::EditableText);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit->textInterface(), nullptr);
+  EXPECT_EQ(edit->textInterface()->text(0, edit->textInterface()->characterCount()), "250");
 
   find("btnKey")->setVisible(false);
   EXPECT_EQ(w->childCount(), static_cast<int>(expected.size()) - 1) << "hidden controls are not seen";
