@@ -308,6 +308,20 @@ def run(proc):
         check(find(global_settings, "push button", "Previous Config: .+") is not None,
               "a key button is named by the label before it ('Previous Config: ...')")
         press(find(global_settings, "push button", "Close"))
+        wait_for("closed", lambda: window(app, "dialog", "Global Settings", 0.1) is None, 10)
+
+    # ---- a message box: titled by its title, only its own row of buttons -------
+    press(find(main_window, "push button", "Delete"))
+    box = window(app, "dialog", "Warning", 10)
+    if check(box is not None, "Delete asks in a dialog titled 'Warning'"):
+        check(any("will be deleted" in name(o) for o in walk(box) if role(o) == "label"),
+              "the question is a label")
+        buttons = [name(o) for o in walk(box) if role(o) == "push button"]
+        check(buttons == ["Close", "Yes", "No"], "its buttons are Close, Yes and No (%s)" % buttons)
+        press(find(box, "push button", "No"))
+        check(wait_for("closed", lambda: window(app, "dialog", "Warning", 0.1) is None, 10),
+              "No closes the question")
+        check(len([i for i in children(configs) if role(i) == "list item"]) == 1, "No keeps the configuration")
 
 
 if __name__ == "__main__":
