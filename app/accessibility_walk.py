@@ -271,6 +271,11 @@ def run(proc):
                    if role(o) == "push button" and re.fullmatch(r".+ (button|up|down|left|right|pressed\)|trigger\)|"
                                                                 r"button\)): .+", name(o))]
     check(len(key_buttons) >= 20, "the editor shows %d key buttons named 'input: key'" % len(key_buttons))
+    if cross is not None:
+        # "ShowMenu" does what a right click does: the key is cleared.
+        do_action(cross, "showmenu")
+        check(wait_for("cleared", lambda: name(cross) == "Cross button: < None >", 10),
+              "ShowMenu clears a key button's key (%r)" % name(cross))
     missing = nameless(main_window)
     check(not missing, "every control of the editor has a name (nameless: %s)" % missing)
     describe(main_window, bool(missing))

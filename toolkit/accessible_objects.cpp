@@ -256,7 +256,7 @@ class ControlAccessible : public QAccessibleInterface,
   // Actions.
   QStringList actionNames() const override {
     switch (kind()) {
-      case Role::PushButton: return {pressAction(), setFocusAction()};
+      case Role::PushButton: return {pressAction(), showMenuAction(), setFocusAction()};
       case Role::CheckBox:
       case Role::RadioButton: return {toggleAction(), pressAction(), setFocusAction()};
       case Role::ComboBox: return {showMenuAction(), pressAction(), setFocusAction()};
@@ -269,6 +269,8 @@ class ControlAccessible : public QAccessibleInterface,
   }
   QString localizedActionDescription(const QString& name) const override {
     if (name == activateAction()) return QStringLiteral("Open the item, as a double click does");
+    if (name == showMenuAction() && kind() == Role::PushButton)
+      return QStringLiteral("As a right click does (a key button clears its key)");
     return QAccessibleActionInterface::localizedActionDescription(name);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -291,6 +293,8 @@ class ControlAccessible : public QAccessibleInterface,
           owner->selectItem(item->getIndex(), as<CComboUI>(c->getParent()) == nullptr);
         }
       });
+    } else if (name == showMenuAction() && kind() == Role::PushButton) {
+      later(control_, [](CControlUI* c) { c->getManager()->sendNotify(c, "rclick"); });
     } else {
       later(control_, [](CControlUI* c) { c->activate(); });
     }

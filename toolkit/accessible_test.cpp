@@ -212,6 +212,10 @@ TEST_F(AccessibleTest, ActionsDoWhatAClickDoesOnceTheClientsCallIsOver) {
   EXPECT_TRUE(window.notes.empty()) << "nothing runs inside the client's call";
   runEvents();
   EXPECT_EQ(window.notes, std::vector<std::string>{"click:btnKey"});
+  window.notes.clear();
+  key->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+  runEvents();
+  EXPECT_EQ(window.notes, std::vector<std::string>{"rclick:btnKey"}) << "as a right click does";
 
   window.notes.clear();
   turbo->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
