@@ -243,7 +243,7 @@ def run(proc):
     press(game)
     check(wait_for("selected", lambda: "selected" in states(game), 10) is not None,
           "pressing the item %r selects it" % game_name)
-    check(find(dialog, "text", "Name:") is not None, "the name edit is a text named by its label 'Name:'")
+    check(find(dialog, "text", "Name") is not None, "the name edit is a text named by its label 'Name:'")
     press(find(dialog, "push button", "Ok"))
     check(wait_for("closed", lambda: not showing(dialog) or window(app, "dialog", "New Game", 0.1) is None, 10),
           "Ok closes the dialog")
@@ -295,6 +295,20 @@ def run(proc):
         describe(curves, bool(missing))
         press(find(curves, "push button", "Close.*"))
         wait_for("closed", lambda: window(app, "dialog", "Curve Edit", 0.1) is None, 10)
+
+    # ---- the editor's settings dialogs: titled in words, every control named ---
+    for button, title in [("More settings", "More Settings"), ("Mouse advanced", "Advanced Mouse Settings"),
+                          ("Left stick", "Left Stick Settings"), ("Right stick", "Right Stick Settings"),
+                          ("Touch pad", "Touchpad Settings")]:
+        press(find(main_window, "push button", re.escape(button)))
+        dlg = window(app, "dialog", title, 10)
+        if not check(dlg is not None, "%s opens a dialog titled %r" % (button, title)):
+            continue
+        missing = nameless(dlg)
+        check(not missing, "every control of %s has a name (nameless: %s)" % (title, missing))
+        describe(dlg, bool(missing))
+        press(find(dlg, "push button", "Close.*"))
+        check(wait_for("closed", lambda: window(app, "dialog", title, 0.1) is None, 10), "%s closes" % title)
 
     # ---- a dialog's title -----------------------------------------------------
     home = find(main_window, "push button", "Home")

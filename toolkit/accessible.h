@@ -13,12 +13,14 @@
 // Names: the name the layout or the program gives ("accessiblename"; on a
 // button that also shows a text, "name: text", as in "Cross button:
 // SpaceBar"); else the text of the label the control names
-// ("accessiblelabel"), followed by the button's text; else what the control
-// shows (a button's or label's text, a drop list's choice, a list item's
-// texts joined by commas); else, for an edit, drop list, progress bar or
-// chart, the text of the nearest label before it in the same layout; else
-// its tool tip. The description is "accessibledescription", else the tool
-// tip when it did not serve as the name.
+// ("accessiblelabel"), followed by the button's text; else, on a button or
+// check box, a label ending in a colon right before it ("Previous Config:
+// None"); else what the control shows (a button's or label's text, a list
+// item's texts joined by commas); else, for an edit, drop list, list,
+// progress bar or chart, the text of the nearest label before it in the
+// same layout; else its tool tip. A label's closing colon is left out. The
+// description is "accessibledescription", else the tool tip when it did
+// not serve as the name.
 //
 // The objects are made only when a client asks for them; with no client
 // listening the event hooks below return at once.

@@ -39,7 +39,7 @@ constexpr char kLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <Button name="btnCross" text="A" accessiblename="Cross button" accessibledescription="Click, then press the key" width="100" />
     </HorizontalLayout>
     <HorizontalLayout height="30">
-      <Label text="Sensitivity" width="120" />
+      <Label text="Sensitivity:" width="120" />
       <Edit name="editSpeed" width="60" />
       <CheckBox name="optTurbo" text="Turbo" width="80" />
       <Option name="optA" group="g" text="Mode A" width="80" selected="true" />
@@ -106,7 +106,7 @@ TEST_F(AccessibleTest, RolesAndNamesSayWhatEachControlIs) {
       {"closebtn", Role::PushButton, "Close"},                   // its tool tip
       {"btnKey", Role::PushButton, "Previous Config: SpaceBar"},  // the colon label before it
       {"btnCross", Role::PushButton, "Cross button: A"},          // the given name, then its text
-      {"editSpeed", Role::Edit, "Sensitivity"},                   // the label before it
+      {"editSpeed", Role::Edit, "Sensitivity"},                   // the label before it, less its colon
       {"optTurbo", Role::CheckBox, "Turbo"},
       {"optA", Role::RadioButton, "Mode A"},
       {"lblEmpty", Role::Hidden, ""},

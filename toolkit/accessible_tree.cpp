@@ -56,6 +56,7 @@ std::string joined(const std::vector<std::string>& texts) {
 std::string shownText(CControlUI* c, Role role) {
   switch (role) {
     case Role::Edit:
+    case Role::ComboBox:  // its choice is its value
     case Role::ProgressBar:
     case Role::Chart:
     case Role::List: return {};
@@ -69,6 +70,12 @@ std::string shownText(CControlUI* c, Role role) {
   }
 }
 
+// A label's text as a name: "Name:" names "Name".
+std::string withoutColon(std::string text) {
+  if (text.size() > 1 && text.back() == ':') text.pop_back();
+  return trimmed(text);
+}
+
 // The text of the nearest label before `c` among its siblings.
 std::string labelBefore(CControlUI* c) {
   auto* box = as<CContainerUI>(c->getParent());
@@ -77,7 +84,7 @@ std::string labelBefore(CControlUI* c) {
     CControlUI* sibling = box->getItemAt(i);
     if (!sibling->isVisible()) continue;
     if (as<CLabelUI>(sibling) && !as<CButtonUI>(sibling) && !as<CProgressUI>(sibling)) {
-      std::string text = trimmed(sibling->getText());
+      std::string text = withoutColon(trimmed(sibling->getText()));
       if (!text.empty()) return text;
     }
   }
@@ -95,8 +102,7 @@ std::string colonLabelBefore(CControlUI* c) {
     if (!as<CLabelUI>(sibling) || as<CButtonUI>(sibling) || as<CProgressUI>(sibling)) return {};
     std::string text = trimmed(sibling->getText());
     if (text.size() < 2 || text.back() != ':') return {};
-    text.pop_back();
-    return trimmed(text);
+    return withoutColon(std::move(text));
   }
   return {};
 }
@@ -147,7 +153,7 @@ std::string nameOf(CControlUI* c) {
   if (std::string given = trimmed(c->getAccessibleName()); !given.empty()) return combined(given, own, role);
   if (!c->getAccessibleLabel().empty() && c->getManager() != nullptr) {
     if (CControlUI* label = c->getManager()->findControl(c->getAccessibleLabel())) {
-      if (std::string lead = trimmed(label->getText()); !lead.empty()) return combined(lead, own, role);
+      if (std::string lead = withoutColon(trimmed(label->getText())); !lead.empty()) return combined(lead, own, role);
     }
   }
   if (role == Role::PushButton || role == Role::CheckBox) {
