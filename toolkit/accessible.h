@@ -8,7 +8,8 @@
 // lists, labels with text, progress bars, charts, pictures given a name) is
 // a child of the window in layout order; the layouts that only arrange them
 // are passed over. A list's children are its items, a drop list's its
-// choices, a chart's its points.
+// choices, a chart's its points; a list item's are the buttons, options,
+// edits and drop lists inside it (its labels make up its name).
 //
 // Names: the name the layout or the program gives ("accessiblename"; on a
 // button that also shows a text, "name: text", as in "Cross button:
@@ -62,7 +63,7 @@ std::vector<CControlUI*> windowChildren(CControlUI* root);
 // when none is (the window itself stands for it then).
 CControlUI* visibleAncestor(CControlUI* control);
 // The object a screen reader sees as the parent of `control`: the nearest
-// list, drop list or chart above it, else nullptr (the window).
+// list, list item or drop list above it, else nullptr (the window).
 CControlUI* accessibleParent(CControlUI* control);
 
 // Hooks the toolkit calls. Cheap when no client listens.

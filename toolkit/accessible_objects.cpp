@@ -344,10 +344,17 @@ class ControlAccessible : public QAccessibleInterface,
 };
 
 // An edit's own line edit, when it has one, is what a screen reader reads
-// and types into: Qt's object of it offers the whole text interface.
-QAccessibleInterface* nativeEditInterface(CControlUI* c) {
+// and types into: Qt's object of it offers the whole text interface. Its
+// parent is the window, so only an edit that stands in the window itself
+// is read through it.
+QWidget* nativeEdit(CControlUI* c) {
   auto* edit = as<CEditUI>(c);
-  QWidget* w = edit != nullptr ? edit->nativeWidget() : nullptr;
+  if (edit == nullptr || accessibleParent(c) != nullptr) return nullptr;
+  return edit->nativeWidget();
+}
+
+QAccessibleInterface* nativeEditInterface(CControlUI* c) {
+  QWidget* w = nativeEdit(c);
   if (w == nullptr) return nullptr;
   const QString name = toQString(nameOf(c));
   if (w->accessibleName() != name) w->setAccessibleName(name);
@@ -451,7 +458,7 @@ void focusMoved(CPaintManagerUI& manager, CControlUI* focus) {
   CControlUI* target = visibleAncestor(focus);
   if (target == nullptr) return;
   // A line edit's own focus is announced by Qt.
-  if (as<CEditUI>(target) != nullptr && as<CEditUI>(target)->nativeWidget() != nullptr) return;
+  if (nativeEdit(target) != nullptr) return;
   if (target->getManager() != &manager) return;
   send(interfaceFor(target), QAccessible::Focus);
 }

@@ -59,6 +59,13 @@ constexpr char kLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <ListLabelElement text="High" />
     </Combo>
     <Label name="lblCombo" text="Speed  class" height="10" />
+    <List name="macros" height="60">
+      <ListContainerElement name="macro0" height="30">
+        <Label text="Name:" /><Label text="Jump" /><Label text="Hotkey:" /><Label text="F10" /><Control bkcolor="#FF00FF00" />
+        <Combo name="stepButton" accessiblename="Button 1"><ListLabelElement text="L1" selected="true" /><ListLabelElement text="R1" /></Combo>
+        <Button name="stepRemove" tooltip="Remove this step" />
+      </ListContainerElement>
+    </List>
   </VerticalLayout>
 </Window>)";
 
@@ -116,6 +123,8 @@ TEST_F(AccessibleTest, RolesAndNamesSayWhatEachControlIs) {
       {"list", Role::List, "Games"},
       {"item1", Role::ListItem, "Doom"},
       {"combo", Role::ComboBox, "Speed class"},  // the label it names
+      {"macro0", Role::ListItem, "Name: Jump, Hotkey: F10, L1"},  // the texts it shows, a drop list's choice
+      {"stepButton", Role::ComboBox, "Button 1"},
   };
   for (const Case& c : cases) {
     CControlUI* control = find(c.control);
@@ -132,7 +141,7 @@ TEST_F(AccessibleTest, TheWindowsChildrenAreItsShownControlsInLayoutOrder) {
   for (CControlUI* c : accessible::windowChildren(window.getPaintManager().getRoot())) names.push_back(c->getName());
   const std::vector<std::string> expected{"TitleLabel", "closebtn", "",     "btnKey", "btnCross", "",
                                           "editSpeed",  "optTurbo", "optA", "optB",   "swatch",   "bar",
-                                          "list",       "combo",    "lblCombo"};
+                                          "list",       "combo",    "lblCombo", "macros"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(accessible::childrenOf(find("list")).size(), 2u);
   EXPECT_EQ(accessible::accessibleParent(find("item0")), find("list"));
@@ -157,6 +166,20 @@ TEST_F(AccessibleTest, TheWindowsChildrenAreItsShownControlsInLayoutOrder) {
   EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
   EXPECT_EQ(list->child(0)->text(QAccessible::Name), "Alienation");
   EXPECT_EQ(list->child(0)->parent(), list);
+
+  // The controls a person works inside a list item are its children.
+  const std::vector<CControlUI*> inside = accessible::childrenOf(find("macro0"));
+  EXPECT_EQ(inside, (std::vector<CControlUI*>{find("stepButton"), find("stepRemove")}));
+  EXPECT_EQ(accessible::accessibleParent(find("stepRemove")), find("macro0"));
+  EXPECT_EQ(accessible::visibleAncestor(find("stepRemove")), find("stepRemove"));
+  QAccessibleInterface* macros = nullptr;
+  for (int i = 0; i < w->childCount(); ++i)
+    if (w->child(i)->role() == QAccessible::List && w->child(i)->childCount() == 1) macros = w->child(i);
+  ASSERT_NE(macros, nullptr);
+  QAccessibleInterface* row = macros->child(0);
+  ASSERT_EQ(row->childCount(), 2);
+  EXPECT_EQ(row->child(1)->text(QAccessible::Name), "Remove this step");
+  EXPECT_EQ(row->child(1)->parent(), row);
 
   // An edit is read through its own line edit, with the whole text interface.
   as<CEditUI>(find("editSpeed"))->setText("250");

@@ -31,10 +31,25 @@ std::string trimmed(std::string_view s) {
 bool isListItem(CControlUI* c) { return c->getInterface("ListItem") != nullptr; }
 bool isListOwner(CControlUI* c) { return c->getInterface("IListOwner") != nullptr; }
 
-// The texts an item shows, in layout order.
+// The controls a person works; inside a list item these stand on their own,
+// the rest make up the item's name.
+bool isInteractive(Role role) {
+  return role == Role::PushButton || role == Role::CheckBox || role == Role::RadioButton || role == Role::Edit ||
+         role == Role::ComboBox;
+}
+
+bool insideListItem(CControlUI* c) {
+  for (CControlUI* p = c->getParent(); p != nullptr; p = p->getParent())
+    if (isListItem(p)) return true;
+  return false;
+}
+
+// The texts an item shows, in layout order (a drop list inside it shows its
+// choice).
 void collectTexts(CControlUI* c, std::vector<std::string>& out) {
   if (!c->isVisible()) return;
-  if (auto* box = as<CContainerUI>(c)) {
+  if (as<CComboUI>(c) == nullptr && as<CContainerUI>(c) != nullptr) {
+    auto* box = as<CContainerUI>(c);
     for (int i = 0; i < box->getCount(); ++i) collectTexts(box->getItemAt(i), out);
     return;
   }
@@ -43,10 +58,12 @@ void collectTexts(CControlUI* c, std::vector<std::string>& out) {
   if (!text.empty()) out.push_back(std::move(text));
 }
 
+// Texts joined by commas, a caption ending in a colon joined to what follows
+// it: "Name: New Macro, Mode: Once per press".
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& t : texts) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) out += out.back() == ':' ? " " : ", ";
     out += t;
   }
   return out;
@@ -117,14 +134,18 @@ std::string combined(const std::string& lead, const std::string& own, Role role)
   return lead + ": " + own;
 }
 
-void collect(CControlUI* c, std::vector<CControlUI*>& out) {
+// The shown controls below `c` a screen reader sees as children of the
+// window (or, with `onlyInteractive`, of a list item).
+void collect(CControlUI* c, std::vector<CControlUI*>& out, bool onlyInteractive) {
   if (!c->isVisible()) return;
-  if (roleOf(c) != Role::Hidden) {
+  const Role role = roleOf(c);
+  if (role != Role::Hidden && (!onlyInteractive || isInteractive(role))) {
     out.push_back(c);
     return;
   }
+  if (role == Role::ComboBox || role == Role::List || role == Role::ListItem) return;
   if (auto* box = as<CContainerUI>(c))
-    for (int i = 0; i < box->getCount(); ++i) collect(box->getItemAt(i), out);
+    for (int i = 0; i < box->getCount(); ++i) collect(box->getItemAt(i), out, onlyInteractive);
 }
 
 }  // namespace
@@ -178,9 +199,13 @@ std::vector<CControlUI*> childrenOf(CControlUI* c) {
   std::vector<CControlUI*> out;
   if (c == nullptr) return out;
   const Role role = roleOf(c);
-  if (role != Role::List && role != Role::ComboBox) return out;
   auto* box = as<CContainerUI>(c);
   if (box == nullptr) return out;
+  if (role == Role::ListItem) {
+    for (int i = 0; i < box->getCount(); ++i) collect(box->getItemAt(i), out, true);
+    return out;
+  }
+  if (role != Role::List && role != Role::ComboBox) return out;
   for (int i = 0; i < box->getCount(); ++i) {
     CControlUI* item = box->getItemAt(i);
     // A drop list's choices are reachable while it is closed, as in a
@@ -192,7 +217,7 @@ std::vector<CControlUI*> childrenOf(CControlUI* c) {
 
 std::vector<CControlUI*> windowChildren(CControlUI* root) {
   std::vector<CControlUI*> out;
-  if (root != nullptr) collect(root, out);
+  if (root != nullptr) collect(root, out, false);
   return out;
 }
 
@@ -200,7 +225,7 @@ CControlUI* accessibleParent(CControlUI* c) {
   if (c == nullptr) return nullptr;
   for (CControlUI* p = c->getParent(); p != nullptr; p = p->getParent()) {
     const Role role = roleOf(p);
-    if (role == Role::List || role == Role::ComboBox) return p;
+    if (role == Role::List || role == Role::ComboBox || role == Role::ListItem) return p;
   }
   return nullptr;
 }
@@ -209,11 +234,9 @@ CControlUI* visibleAncestor(CControlUI* c) {
   for (; c != nullptr; c = c->getParent()) {
     const Role role = roleOf(c);
     if (role == Role::Hidden) continue;
-    // Inside a list item only the item is seen.
-    CControlUI* best = c;
-    for (CControlUI* p = c->getParent(); p != nullptr; p = p->getParent())
-      if (roleOf(p) == Role::ListItem) best = p;
-    return best;
+    // Inside a list item only the controls a person works stand on their own.
+    if (!isInteractive(role) && role != Role::ListItem && insideListItem(c)) continue;
+    return c;
   }
   return nullptr;
 }
