@@ -222,7 +222,8 @@ class ControlAccessible : public QAccessibleInterface,
     const Role r = kind();
     CPaintManagerUI* pm = control_->getManager();
     if (!enabledInTree(control_) || !windowTakesInput(control_)) s.disabled = true;
-    if (!control_->isShownInTree()) s.invisible = true;
+    detail::HostWidget* host = hostOf(control_);
+    if (!control_->isShownInTree() || host == nullptr || !host->isVisible()) s.invisible = true;
     const bool tabStop = (control_->getControlFlags() & UIFLAG_TABSTOP) != 0;
     s.focusable = tabStop || r == Role::ListItem || r == Role::Edit || r == Role::PushButton ||
                   r == Role::CheckBox || r == Role::RadioButton || r == Role::ComboBox;
