@@ -144,13 +144,12 @@ class ControlAccessible : public QAccessibleInterface,
                           public QAccessibleValueInterface {
  public:
   explicit ControlAccessible(CControlUI* c) : control_(c) { registry()[c] = this; }
-  ~ControlAccessible() override {
-    registry().erase(control_);
-    for (PointAccessible* p : points_)
-      if (p != nullptr) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(p));
-  }
+  // Qt's cache deletes the objects (when the control goes, or all of them
+  // at exit), so this touches no other object.
+  ~ControlAccessible() override { registry().erase(control_); }
 
   CControlUI* control() const { return control_; }
+  const std::vector<PointAccessible*>& points() const { return points_; }
   Role kind() const { return roleOf(control_); }
 
   bool isValid() const override { return alive(control_) && control_->getManager() != nullptr; }
@@ -527,7 +526,12 @@ void treeChanged(CPaintManagerUI& manager) {
 
 void controlGone(CControlUI* control) {
   if (registry().empty()) return;
-  if (ControlAccessible* iface = existing(control)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+  ControlAccessible* iface = existing(control);
+  if (iface == nullptr) return;
+  // A chart's points first: they refer to it.
+  for (PointAccessible* p : iface->points())
+    if (p != nullptr) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(p));
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 void windowOpened(CPaintManagerUI& manager, bool dialog) {

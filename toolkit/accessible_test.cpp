@@ -279,6 +279,32 @@ TEST_F(AccessibleTest, AnActionOnAControlThatIsGoneDoesNothing) {
   EXPECT_TRUE(window.notes.empty());
 }
 
+// A control that draws parts of its own, as a chart does its points.
+class PartsControl : public CControlUI {
+ public:
+  std::vector<std::string> accessibleParts() const override { return {"input 0, output 5", "input 10, output 20"}; }
+};
+
+TEST_F(AccessibleTest, AChartsPointsAreItsChildrenAndGoWithIt) {
+  auto* root = as<CContainerUI>(window.getPaintManager().getRoot());
+  ASSERT_NE(root, nullptr);
+  auto* chart = new PartsControl;
+  chart->setAccessibleName("Hip-fire curve");
+  ASSERT_TRUE(root->add(chart));
+  QAccessibleInterface* iface = child("Hip-fire curve");
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Chart);
+  ASSERT_EQ(iface->childCount(), 2);
+  EXPECT_EQ(iface->child(1)->text(QAccessible::Name), "input 10, output 20");
+  EXPECT_EQ(iface->child(1)->parent(), iface);
+  EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+  const QAccessible::Id chartId = QAccessible::uniqueId(iface);
+  const QAccessible::Id pointId = QAccessible::uniqueId(iface->child(0));
+  root->remove(chart);
+  EXPECT_EQ(QAccessible::accessibleInterface(chartId), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(pointId), nullptr);
+}
+
 std::vector<std::pair<QAccessible::Event, QString>>* g_events = nullptr;
 void recordEvent(QAccessibleEvent* event) {
   if (g_events == nullptr) return;
