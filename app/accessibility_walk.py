@@ -162,7 +162,7 @@ def main():
     log = open(os.path.join(os.environ.get("KORVEX_WORK", "."), "manager.log"), "w")
     proc = subprocess.Popen([manager], env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
-        run(proc)
+        run()
     finally:
         proc.terminate()
         try:
@@ -175,7 +175,7 @@ def main():
     return 0
 
 
-def run(proc):
+def run():
     def application():
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
@@ -187,7 +187,8 @@ def run(proc):
     if not check(app is not None, "the manager's window reaches the accessibility bus"):
         return
     main_window = window(app, "frame", "Korvex Manager")
-    check(main_window is not None, "the main window is a frame named 'Korvex Manager'")
+    if not check(main_window is not None, "the main window is a frame named 'Korvex Manager'"):
+        return
 
     # What the adapter holds is read on arrival; then Home is there.
     home = wait_for("Home", lambda: find(main_window, "push button", "Home"), 30)
