@@ -324,7 +324,10 @@ TEST_F(AccessibleTest, FocusTextValueAndPageChangesAreAnnounced) {
   find("TitleLabel")->setText("Warning");
   as<CProgressUI>(find("bar"))->setValue(70);
   find("lblHidden")->setVisible(true);
+  RecordingWindow dialog;
+  ASSERT_TRUE(dialog.create(&window, "TestDlg"));
   runEvents();
+  dialog.systemClose();
 
   accessible::testing::setEventObserver(nullptr);
   g_events = nullptr;
@@ -335,6 +338,7 @@ TEST_F(AccessibleTest, FocusTextValueAndPageChangesAreAnnounced) {
   EXPECT_TRUE(has(QAccessible::NameChanged, "Warning")) << "the label's new text";
   EXPECT_TRUE(has(QAccessible::ValueChanged, "Progress"));
   EXPECT_TRUE(has(QAccessible::ObjectReorder, "Warning")) << "the window's controls changed";
+  EXPECT_TRUE(has(QAccessible::DialogStart, QString::fromStdString(dialog.windowTitle()))) << "a dialog opened";
   EXPECT_EQ(window.getPaintManager().host()->windowTitle(), "Warning") << "the title follows its caption";
 }
 
