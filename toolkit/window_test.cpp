@@ -92,6 +92,60 @@ TEST_F(WindowTest, OwnerIsDisabledWhileADialogRuns) {
   EXPECT_TRUE(owner.getPaintManager().host()->isEnabled());
 }
 
+// A modal window leaves its owner's focus where it was, its ring hidden
+// while the owner is disabled, and gives it back when it ends: to a button
+// the Tab key reached (ring shown again), to a button the pointer chose (no
+// ring), to an edit (native focus back, no killfocus on the way).
+TEST_F(WindowTest, AModalWindowLeavesTheOwnersFocusWhereItWas) {
+  RecordingWindow owner;
+  owner.passOn = false;
+  ASSERT_TRUE(owner.create(nullptr));
+  CPaintManagerUI& pm = owner.getPaintManager();
+  auto* edit = owner.bindControl<CEditUI>("editName");
+  struct Case {
+    const char* what;
+    std::function<void()> focus;
+    CControlUI* expected;
+    bool ring;
+  } cases[] = {
+      {"Tab to btnB", [&] { owner.findControl("btnA")->setFocus(); ASSERT_TRUE(pm.moveFocus(true)); },
+       owner.findControl("btnB"), true},
+      {"a click on btnA", [&] { ui.click(owner, "btnA"); }, owner.findControl("btnA"), false},
+      {"typing in editName", [&] { ui.type(edit, "ab"); }, edit, false},
+  };
+  for (const Case& c : cases) {
+    c.focus();
+    ASSERT_EQ(pm.getFocus(), c.expected) << c.what;
+    owner.notes.clear();
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner)) << c.what;
+    CControlUI* focusInside = nullptr;
+    bool ringInside = true;
+    ui.expectDialog("TestDlg", [&](WindowImplBase& w) {
+      focusInside = pm.getFocus();
+      ringInside = pm.isFocusRingShown();
+      w.close(1);
+    });
+    EXPECT_EQ(dlg.showModal(), 1) << c.what;
+    ui.processEvents();
+    EXPECT_EQ(focusInside, c.expected) << c.what << ": the focus moved when the owner was disabled";
+    EXPECT_FALSE(ringInside) << c.what << ": a ring on a disabled window";
+    EXPECT_EQ(pm.getFocus(), c.expected) << c.what;
+    EXPECT_EQ(pm.isFocusRingShown(), c.ring) << c.what;
+    EXPECT_TRUE(owner.notes.empty()) << c.what << ": " << owner.notes.front();
+  }
+  EXPECT_TRUE(edit->nativeWidget()->hasFocus()) << "the edit's widget has the keys again";
+  // Space after the dialog presses the button that had the focus.
+  ui.click(owner, "btnB");
+  RecordingWindow dlg;
+  ASSERT_TRUE(dlg.create(&owner));
+  ui.expectDialog("TestDlg", 1);
+  dlg.showModal();
+  owner.notes.clear();
+  ui.pressKey(owner, VK_SPACE);
+  EXPECT_EQ(owner.notes, std::vector<std::string>{"click:btnB"});
+}
+
 TEST_F(WindowTest, HidingTheHoveredControlTakesItsTipAway) {
   RecordingWindow w;
   ASSERT_TRUE(w.create(nullptr));
@@ -397,12 +451,14 @@ TEST_F(WindowTest, PostingWhileTheReceiverIsTornDownIsRefusedNotLost) {
   }
   detail::destroyDispatcher();
   EXPECT_FALSE(postMessage(id, WM_USER + 6)) << "nothing receives it after teardown";
+  detail::ensureDispatcher();
+  // The worker's posts arrive again once a receiver is back (waited for: on
+  // a loaded machine the worker may not have run during the rounds).
+  EXPECT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 5) > 0; }, 10000));
   stop = true;
   worker.join();
-  detail::ensureDispatcher();
   EXPECT_TRUE(postMessage(id, WM_USER + 6));
   ASSERT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 6) == 1; }));
-  EXPECT_GT(w.count(WM_USER + 5), 0u);
 }
 
 TEST_F(WindowTest, WindowTimersTickUntilKilled) {
