@@ -93,8 +93,10 @@ void CButtonUI::doEvent(TEventUI& event) {
       return;
     }
     case EventType::KeyDown:
-      // A button reached with the Tab key is pressed with Space.
-      if (event.wParam == 0x20 && isKeyboardEnabled()) {
+      // A button reached with the Tab key is pressed with Space. One the
+      // pointer gave the focus is not: a Space typed after a dialog that a
+      // click opened must not open it again.
+      if (event.wParam == 0x20 && isKeyboardEnabled() && manager_ != nullptr && manager_->isFocusFromKeyboard()) {
         activate();
         return;
       }

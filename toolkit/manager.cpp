@@ -441,6 +441,9 @@ void CPaintManagerUI::mouseDown(TPoint pt, unsigned keyState, bool right, bool d
     return;
   }
   if (!right) {
+    // The pointer chose the control, also when it had the focus already.
+    if (isFocusRingShown()) invalidate(focusRingRect());
+    focusFromKeyboard_ = false;
     setFocus(target);
     capture_ = target;
   }
@@ -507,8 +510,10 @@ void CPaintManagerUI::keyDown(std::uint32_t vk, unsigned modifiers) {
   if (focus_ == nullptr) return;
   // A key that reaches the focused control is keyboard use: the ring shows
   // where the keys go. Modifiers alone do not count.
+  // Space presses only a control the keyboard reached, so on one the
+  // pointer chose it is no keyboard use either.
   const bool modifier = vk == 0x10 || vk == 0x11 || vk == 0x12 || (vk >= 0xA0 && vk <= 0xA5);
-  if (!focusFromKeyboard_ && !modifier && vk != 0) {
+  if (!focusFromKeyboard_ && !modifier && vk != 0 && vk != 0x20) {
     focusFromKeyboard_ = true;
     invalidate();
   }

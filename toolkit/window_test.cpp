@@ -135,15 +135,28 @@ TEST_F(WindowTest, AModalWindowLeavesTheOwnersFocusWhereItWas) {
     EXPECT_TRUE(owner.notes.empty()) << c.what << ": " << owner.notes.front();
   }
   EXPECT_TRUE(edit->nativeWidget()->hasFocus()) << "the edit's widget has the keys again";
-  // Space after the dialog presses the button that had the focus.
-  ui.click(owner, "btnB");
-  RecordingWindow dlg;
-  ASSERT_TRUE(dlg.create(&owner));
-  ui.expectDialog("TestDlg", 1);
-  dlg.showModal();
-  owner.notes.clear();
-  ui.pressKey(owner, VK_SPACE);
-  EXPECT_EQ(owner.notes, std::vector<std::string>{"click:btnB"});
+  // Space after the dialog presses the button that had the focus when the
+  // Tab key had put it there; not when a click had (that click opened the
+  // dialog, and the Space is meant for no button).
+  for (bool byTab : {true, false}) {
+    if (byTab) {
+      owner.findControl("btnA")->setFocus();
+      ASSERT_TRUE(pm.moveFocus(true));
+    } else {
+      ui.click(owner, "btnB");
+    }
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner));
+    ui.expectDialog("TestDlg", 1);
+    dlg.showModal();
+    owner.notes.clear();
+    ui.pressKey(owner, VK_SPACE);
+    ui.pressKey(owner, VK_SPACE);
+    const std::vector<std::string> want =
+        byTab ? std::vector<std::string>{"click:btnB", "click:btnB"} : std::vector<std::string>{};
+    EXPECT_EQ(owner.notes, want) << (byTab ? "by Tab" : "by a click");
+    EXPECT_EQ(pm.isFocusRingShown(), byTab);
+  }
 }
 
 TEST_F(WindowTest, HidingTheHoveredControlTakesItsTipAway) {
