@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -255,6 +259,80 @@ TEST_F(WindowTest, ComboShowsItsSelectionAndReportsChanges) {
   EXPECT_EQ(combo->getText(), "Circle");
 }
 
+// The drop-down list of a Combo, while it is shown.
+QListWidget* shownDropDown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "ComboDropDown" && top->isVisible()) return qobject_cast<QListWidget*>(top);
+  return nullptr;
+}
+
+// A long list opens at the layout's height in one column of the field's
+// width, right below the field (above it when the screen ends below), and
+// scrolls inside: a wheel notch moves it by at least one row. A click on an
+// item chooses it; Escape closes without a choice.
+TEST_F(WindowTest, ComboDropDownFitsTheLayoutsHeight) {
+  std::string items;
+  for (int i = 0; i < 27; ++i) items += "<ListLabelElement text=\"Item " + std::to_string(i) + "\" />";
+  test::addLayout("long_combo_dlg.xml",
+                  "<Window size=\"300,300\"><VerticalLayout><Control height=\"20\" />"
+                  "<Combo name=\"comboLong\" height=\"26\" width=\"120\" dropboxsize=\"0,200\">" +
+                      items + "</Combo><Control /></VerticalLayout></Window>");
+  RecordingWindow w("long_combo_dlg.xml");
+  ASSERT_TRUE(w.create(nullptr));
+  QWidget* host = w.getPaintManager().host();
+  host->show();
+  auto* combo = w.bindControl<CComboUI>("comboLong");
+  ASSERT_NE(combo, nullptr);
+  combo->selectItem(0);
+  w.getPaintManager().updateLayout();
+  combo->showDropDown();
+  QListWidget* list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->height(), 200);
+  EXPECT_EQ(list->width(), 120) << "one column, the field's width";
+  EXPECT_EQ(list->count(), 27);
+  const TRect field = combo->getPos();
+  EXPECT_EQ(list->pos(), host->mapToGlobal(QPoint(field.left, field.bottom))) << "right below the field";
+  EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rest scrolls inside";
+  const int before = list->verticalScrollBar()->value();
+  const QPointF at(40, 40);
+  QWheelEvent notch(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &notch);
+  EXPECT_GE(list->verticalScrollBar()->value(), before + 1) << "a notch moves a row at least";
+  // A click on the first row shown chooses that item.
+  const int firstShown = list->row(list->itemAt(QPoint(5, 5)));
+  const QRect r = list->visualItemRect(list->item(firstShown));
+  QMouseEvent press(QEvent::MouseButtonPress, r.center(), list->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, r.center(), list->viewport()->mapToGlobal(r.center()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  ui.processEvents();
+  EXPECT_EQ(combo->getCurSel(), firstShown);
+  EXPECT_EQ(shownDropDown(), nullptr);
+  // Escape closes without a choice.
+  combo->showDropDown();
+  list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(list, &down);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(list, &esc);
+  ui.processEvents();
+  EXPECT_EQ(combo->getCurSel(), firstShown);
+  EXPECT_EQ(shownDropDown(), nullptr);
+  // Near the screen's bottom the list opens above the field.
+  const QRect screen = host->screen()->availableGeometry();
+  host->move(host->x(), screen.bottom() - field.bottom - 10);
+  combo->showDropDown();
+  list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->pos(), host->mapToGlobal(QPoint(field.left, field.top - 200))) << "above the field";
+  list->close();
+}
+
 TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
   RecordingWindow w;
   ASSERT_TRUE(w.create(nullptr));
@@ -264,9 +342,7 @@ TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
   ASSERT_TRUE(combo->setAttribute("itemselectedbkcolor", "#FF00A000"));
   w.getPaintManager().host()->show();
   combo->showDropDown();
-  QWidget* menu = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QMenu") && top->isVisible()) menu = top;
+  QWidget* menu = shownDropDown();
   ASSERT_NE(menu, nullptr);
   QImage shot = menu->grab().toImage();
   auto count = [&](QRgb want) {
