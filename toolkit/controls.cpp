@@ -100,6 +100,14 @@ void CButtonUI::doEvent(TEventUI& event) {
         activate();
         return;
       }
+      // The keyboard's right click: Delete and Backspace (what clears a key
+      // button), the menu key and Shift+F10.
+      if (isEnabled() && manager_ != nullptr &&
+          (event.wParam == 0x2E || event.wParam == 0x08 || event.wParam == 0x5D ||
+           (event.wParam == 0x79 && (event.keyState & MK_SHIFT) != 0))) {
+        manager_->sendNotify(this, "rclick");
+        return;
+      }
       break;
     case EventType::RButtonDown:
       return;

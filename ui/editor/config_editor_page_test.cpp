@@ -260,6 +260,23 @@ TEST_F(EditorUi, ARightClickClearsOnlyTheShownSetsSlotAndTheSwitchKey) {
   EXPECT_EQ(text("btnHotMapKey"), "< None >");
   // A change that reaches the record counts at once, before the page is left.
   EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
+
+  // From the keyboard: Delete or Backspace on the focused key button clears
+  // it as the right click does.
+  const std::uint8_t slot6 = rec().keyMap[0][6];
+  ASSERT_NE(rec().keyMap[0][5], 0);
+  ASSERT_NE(slot6, 0);
+  keyButton(5)->setFocus();
+  ui.pressKey(*wnd, tk::VK_DELETE);
+  EXPECT_EQ(rec().keyMap[0][5], 0);
+  EXPECT_EQ(keyButton(5)->getText(), "< None >");
+  keyButton(6)->setFocus();
+  ui.pressKey(*wnd, 0x08);  // Backspace
+  EXPECT_EQ(rec().keyMap[0][6], 0);
+  rec().switchKey = model::key::kQ;
+  wnd->findControl("btnHotMapKey")->setFocus();
+  ui.pressKey(*wnd, 0x08);
+  EXPECT_EQ(rec().switchKey, 0);
   home();
   EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
 }

@@ -723,6 +723,12 @@ TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
   data->clearDirty();
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   EXPECT_EQ(data->dirtyMask(), 0);
+  // Delete on the focused hot key button clears it the same way.
+  macros().macro(0).macroHotKey = 0x2C;
+  wnd->findControl("btnMacroHotMapKey")->setFocus();
+  ui.pressKey(*wnd, tk::VK_DELETE);
+  EXPECT_EQ(macros().macro(0).macroHotKey, 0);
+  EXPECT_EQ(controlText(*wnd, "btnMacroHotMapKey"), "< None >");
 }
 
 TEST_F(MacroPages, TheOpenMacroIsFoundAgainWhenAnEarlierOneGoesAndForgottenWhenItGoes) {
