@@ -17,6 +17,7 @@
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
+#include "toolkit/detail/stale_keys.h"
 #include "toolkit/modal_hook.h"
 
 namespace tk {
@@ -83,6 +84,7 @@ void ensureDispatcher() {
     if (g_dispatcher != nullptr) return;
   }
   installKeyStateTracker();
+  installStaleKeyFilter();
   auto* d = new Dispatcher();
   // Ends with the application.
   QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
@@ -133,6 +135,7 @@ WindowImplBase::~WindowImplBase() {
   // Controls go first: edits remove their native parts from the widget.
   pm_.reset();
   if (native_->host) {
+    if (closedNativeId_ != 0) detail::forgetWindow(closedNativeId_);
     native_->host->detach();
     native_->host.reset();
   }
@@ -224,6 +227,13 @@ int WindowImplBase::showModal() {
   native_->loop = nullptr;
   if (ownerHost) owner_->enableAfterOwnedModal();
   return result_;
+}
+
+void WindowImplBase::noteClosedForKeys() {
+  // Presses the desktop still gives this window reach no other one.
+  if (native_->host->windowHandle() == nullptr) return;
+  closedNativeId_ = static_cast<std::uintptr_t>(native_->host->winId());
+  detail::noteWindowClosed(closedNativeId_);
 }
 
 void WindowImplBase::disableForOwnedModal() {
@@ -344,6 +354,7 @@ void WindowImplBase::finishClose() {
   native_->timers.clear();
   if (native_->host) {
     native_->host->closingByRequest = true;
+    noteClosedForKeys();
     native_->host->hide();
   }
   if (native_->loop) native_->loop->quit();

@@ -129,6 +129,9 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
  private:
   void reportBindError(std::string_view name, bool wrongKind, std::string_view layoutFile) const;
   void finishClose();
+  // Key presses the desktop still reports for the closed window are dropped
+  // (toolkit/detail/stale_keys.h).
+  void noteClosedForKeys();
 
   std::unique_ptr<CPaintManagerUI> pm_;
   struct Native;
@@ -140,6 +143,7 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   bool closed_ = false;
   bool closeRequested_ = false;
   int result_ = 0;
+  std::uintptr_t closedNativeId_ = 0;
 };
 
 // Thread-safe. Queues the message for the window; false when no toolkit is

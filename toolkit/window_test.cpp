@@ -19,6 +19,7 @@
 #include "toolkit/containers.h"
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
+#include "toolkit/detail/stale_keys.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
@@ -161,6 +162,28 @@ TEST_F(WindowTest, AModalWindowLeavesTheOwnersFocusWhereItWas) {
     EXPECT_EQ(owner.notes, want) << (byTab ? "by Tab" : "by a click");
     EXPECT_EQ(pm.isFocusRingShown(), byTab);
   }
+}
+
+// Key presses the desktop still reports for a window that has closed are
+// dropped; a window still open keeps its keys, and a window that has gone
+// is forgotten.
+TEST_F(WindowTest, KeyPressesForAClosedWindowAreDropped) {
+  RecordingWindow owner;
+  ASSERT_TRUE(owner.create(nullptr));
+  const auto ownerId = static_cast<std::uintptr_t>(owner.getPaintManager().host()->winId());
+  std::uintptr_t dialogId = 0;
+  {
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner));
+    dialogId = static_cast<std::uintptr_t>(dlg.getPaintManager().host()->winId());
+    ASSERT_NE(dialogId, ownerId);
+    EXPECT_FALSE(detail::isStaleKeyPress(dialogId)) << "open";
+    ui.expectDialog("TestDlg", 1);
+    EXPECT_EQ(dlg.showModal(), 1);
+    EXPECT_TRUE(detail::isStaleKeyPress(dialogId)) << "closed";
+    EXPECT_FALSE(detail::isStaleKeyPress(ownerId));
+  }
+  EXPECT_FALSE(detail::isStaleKeyPress(dialogId)) << "gone";
 }
 
 TEST_F(WindowTest, HidingTheHoveredControlTakesItsTipAway) {
