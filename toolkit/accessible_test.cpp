@@ -257,12 +257,17 @@ TEST_F(AccessibleTest, ActionsDoWhatAClickDoesOnceTheClientsCallIsOver) {
   EXPECT_EQ(as<CComboUI>(find("combo"))->getCurSel(), 1);
   EXPECT_EQ(combo->text(QAccessible::Value), "High");
 
-  // A disabled control, or a window whose dialog runs, refuses.
+  // A window whose dialog runs, or a disabled control, refuses.
   window.notes.clear();
+  window.disableForOwnedModal();
+  key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  runEvents();
+  EXPECT_TRUE(window.notes.empty()) << "the owner of a running dialog";
+  window.enableAfterOwnedModal();
   find("btnKey")->setEnabled(false);
   key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   runEvents();
-  EXPECT_TRUE(window.notes.empty());
+  EXPECT_TRUE(window.notes.empty()) << "a disabled button";
 }
 
 TEST_F(AccessibleTest, AnActionOnAControlThatIsGoneDoesNothing) {
