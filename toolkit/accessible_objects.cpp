@@ -472,7 +472,8 @@ void textChanged(CControlUI* control) {
   if (!listening() || control == nullptr) return;
   ControlAccessible* iface = existing(readAs(control));
   if (iface == nullptr) return;
-  send(iface, QAccessible::NameChanged);
+  // An edit's text is its value; its name stays.
+  if (iface->kind() != Role::Edit) send(iface, QAccessible::NameChanged);
   if (iface->kind() == Role::ComboBox || iface->kind() == Role::Edit) {
     QAccessibleValueChangeEvent event(iface, iface->text(QAccessible::Value));
     deliver(&event);

@@ -26,7 +26,7 @@ namespace {
 
 using test::RecordingWindow;
 
-constexpr char kLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr char kLayout[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <Window size="400,300" caption="0,0,0,30">
   <VerticalLayout>
     <HorizontalLayout height="30">
@@ -59,15 +59,16 @@ constexpr char kLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <ListLabelElement text="High" />
     </Combo>
     <Label name="lblCombo" text="Speed  class" height="10" />
-    <List name="macros" height="60">
+    <List name="macros" height="60" accessiblename="Steps">
       <ListContainerElement name="macro0" height="30">
         <Label text="Name:" /><Label text="Jump" /><Label text="Hotkey:" /><Label text="F10" /><Control bkcolor="#FF00FF00" />
         <Combo name="stepButton" accessiblename="Button 1"><ListLabelElement text="L1" selected="true" /><ListLabelElement text="R1" /></Combo>
+        <Edit name="stepHold" accessiblename="Hold (ms)" />
         <Button name="stepRemove" tooltip="Remove this step" />
       </ListContainerElement>
     </List>
   </VerticalLayout>
-</Window>)";
+</Window>)xml";
 
 class AccessibleTest : public ::testing::Test {
  protected:
@@ -169,17 +170,15 @@ TEST_F(AccessibleTest, TheWindowsChildrenAreItsShownControlsInLayoutOrder) {
 
   // The controls a person works inside a list item are its children.
   const std::vector<CControlUI*> inside = accessible::childrenOf(find("macro0"));
-  EXPECT_EQ(inside, (std::vector<CControlUI*>{find("stepButton"), find("stepRemove")}));
+  EXPECT_EQ(inside, (std::vector<CControlUI*>{find("stepButton"), find("stepHold"), find("stepRemove")}));
   EXPECT_EQ(accessible::accessibleParent(find("stepRemove")), find("macro0"));
   EXPECT_EQ(accessible::visibleAncestor(find("stepRemove")), find("stepRemove"));
-  QAccessibleInterface* macros = nullptr;
-  for (int i = 0; i < w->childCount(); ++i)
-    if (w->child(i)->role() == QAccessible::List && w->child(i)->childCount() == 1) macros = w->child(i);
+  QAccessibleInterface* macros = child("Steps");
   ASSERT_NE(macros, nullptr);
   QAccessibleInterface* row = macros->child(0);
-  ASSERT_EQ(row->childCount(), 2);
-  EXPECT_EQ(row->child(1)->text(QAccessible::Name), "Remove this step");
-  EXPECT_EQ(row->child(1)->parent(), row);
+  ASSERT_EQ(row->childCount(), 3);
+  EXPECT_EQ(row->child(2)->text(QAccessible::Name), "Remove this step");
+  for (int i = 0; i < row->childCount(); ++i) EXPECT_EQ(row->child(i)->parent(), row) << i;
 
   // An edit is read through its own line edit, with the whole text interface.
   as<CEditUI>(find("editSpeed"))->setText("250");
@@ -324,11 +323,15 @@ TEST_F(AccessibleTest, FocusTextValueAndPageChangesAreAnnounced) {
   // Clients hear of changes to the objects they have seen.
   ASSERT_NE(child("Key mapping"), nullptr);
   ASSERT_NE(child("Progress"), nullptr);
+  QAccessibleInterface* steps = child("Steps");
+  ASSERT_NE(steps, nullptr);
+  ASSERT_EQ(steps->child(0)->child(1)->text(QAccessible::Name), "Hold (ms)");
 
   find("btnCross")->setFocus();
   find("TitleLabel")->setText("Warning");
   as<CProgressUI>(find("bar"))->setValue(70);
   find("lblHidden")->setVisible(true);
+  find("stepHold")->setText("250");
   RecordingWindow dialog;
   ASSERT_TRUE(dialog.create(&window, "TestDlg"));
   runEvents();
@@ -342,6 +345,7 @@ TEST_F(AccessibleTest, FocusTextValueAndPageChangesAreAnnounced) {
   EXPECT_TRUE(has(QAccessible::Focus, "Cross button: A"));
   EXPECT_TRUE(has(QAccessible::NameChanged, "Warning")) << "the label's new text";
   EXPECT_TRUE(has(QAccessible::ValueChanged, "Progress"));
+  EXPECT_TRUE(has(QAccessible::ValueChanged, "Hold (ms)")) << "an edit's new text";
   EXPECT_TRUE(has(QAccessible::ObjectReorder, "Warning")) << "the window's controls changed";
   EXPECT_TRUE(has(QAccessible::DialogStart, QString::fromStdString(dialog.windowTitle()))) << "a dialog opened";
   EXPECT_EQ(window.getPaintManager().host()->windowTitle(), "Warning") << "the title follows its caption";

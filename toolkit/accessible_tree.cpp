@@ -54,7 +54,8 @@ void collectTexts(CControlUI* c, std::vector<std::string>& out) {
     return;
   }
   std::string text = trimmed(c->getText());
-  if (text.empty()) text = trimmed(c->getAccessibleName());
+  // A picture given a name shows it; a control a person works shows only its text.
+  if (text.empty() && !isInteractive(roleOf(c))) text = trimmed(c->getAccessibleName());
   if (!text.empty()) out.push_back(std::move(text));
 }
 

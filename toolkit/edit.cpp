@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <climits>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
@@ -211,6 +212,7 @@ void CEditUI::setText(std::string text) {
     native_->settingText = false;
   }
   invalidate();
+  accessible::textChanged(this);
 }
 
 void CEditUI::setReadOnly(bool on) { readOnly_ = on; syncNative(); }
@@ -364,6 +366,7 @@ void CEditUI::setFocus() {
 }
 
 void CEditUI::onNativeTextEdited() {
+  accessible::textChanged(this);
   if (manager_) manager_->sendNotify(this, "textchanged");
 }
 
