@@ -122,6 +122,11 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
     discovery_.onTimer(static_cast<int>(wParam));
   } else {
     pages_.onMessage(uMsg, wParam, lParam);
+    // The pages have read what an up-to-date adapter holds; unless it has
+    // gone (or another page was chosen) meanwhile, the Home page shows it.
+    if (uMsg == ui::kMsgAdapterReady && wParam == ui::kAdapterReadyGoHome && currentPage() == page_index::kBlank) {
+      selectPage(page_index::kHome);
+    }
   }
   return tk::WindowImplBase::handleMessage(uMsg, wParam, lParam);
 }
@@ -210,10 +215,18 @@ void CMainWnd::onDeviceResult(std::uintptr_t verdict, std::intptr_t detail) {
   using device::DeviceResult;
   switch (verdict) {
     case device::code(DeviceResult::Unsupported):
-      setResultText(device::kTextUnsupported);
-      selectPage(page_index::kResult);
-      // An adapter that runs normally: the pages may read what it holds.
-      tk::postMessage(getId(), ui::kMsgAdapterReady, 0, 0);
+      // Both kinds run normally, so the pages may read what the adapter
+      // holds. One whose boot loader is newer than the upgrade's needs
+      // nothing from it: the player goes on to the Home page once the read
+      // is done; the blank page stands while the read runs.
+      if (detail == device::unsupported_detail::kUpToDate) {
+        selectPage(page_index::kBlank);
+        tk::postMessage(getId(), ui::kMsgAdapterReady, ui::kAdapterReadyGoHome, 0);
+      } else {
+        setResultText(device::kTextUnsupported);
+        selectPage(page_index::kResult);
+        tk::postMessage(getId(), ui::kMsgAdapterReady, 0, 0);
+      }
       break;
     case device::code(DeviceResult::NeedsUpgrade):
       selectPage(page_index::kUpgradeWarning);

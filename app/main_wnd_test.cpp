@@ -187,7 +187,8 @@ TEST_F(MainWndTest, EachVerdictShowsItsPageAndText) {
   } cases[] = {
       {"needs upgrade", {1, 7, 6}, {1, 9, 9}, 3, false, 1, nullptr},
       {"work mode 1 also upgrades", {1, 7, 6}, {1, 0, 0}, 1, false, 1, nullptr},
-      {"newer boot loader", {1, 7, 6}, {2, 0, 1}, 3, false, 0, device::kTextUnsupported},
+      {"newer boot loader: up to date", {1, 7, 6}, {2, 0, 1}, 3, false, 4, nullptr},
+      {"newer boot loader on other hardware", {1, 8, 0}, {3, 0, 0}, 3, false, 4, nullptr},
       {"other hardware", {1, 8, 0}, {1, 0, 0}, 3, false, 0, device::kTextUnsupported},
       {"work mode 7", {1, 7, 6}, {1, 9, 9}, 7, false, 0, device::kTextWrongWorkMode},
       {"damaged markers", {1, 7, 6}, {1, 9, 9}, 7, true, 0, device::kTextDamaged},

@@ -125,13 +125,13 @@ case $case in
   backup)
     dir=$XDG_RUNTIME_DIR
     "$samples" "$dir" --backup || fail "no sample backup"
-    # A new adapter's sectors hold no library: nothing is backed up.
+    # A new adapter's library is erased: it backs up as an empty one.
     start_sim --flash "$dir/first.bin"
     ctl backup "$dir/none.kxb"
-    [ $rc -eq 1 ] || fail "backup of a new adapter exit $rc"
+    [ $rc -eq 0 ] || fail "backup of a new adapter exit $rc"
     [[ $out == *"Reading Korvex  100%"* ]] || fail "no read progress: $out"
-    [[ $out == *"what the adapter holds could not be read: "* ]] || fail "no reason: $out"
-    [ -e "$dir/none.kxb" ] && fail "a backup that cannot be restored was written"
+    [[ $out == *"Backed up 0 configuration(s) and 0 macro(s)"* ]] || fail "backup of a new adapter said: $out"
+    [ -e "$dir/none.kxb" ] || fail "no backup of the empty library"
     # Restore, then back up again: the same file, byte for byte.
     ctl restore "$dir/library.kxb"
     [ $rc -eq 0 ] || fail "restore exit $rc"
