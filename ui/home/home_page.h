@@ -34,7 +34,8 @@ inline constexpr char kHomeTitle[] = "Home";
 inline constexpr char kSaveClean[] = "Save";
 inline constexpr char kSaveDirty[] = "Save *";
 inline constexpr std::uint32_t kSaveCleanColor = 0xFF000000;
-inline constexpr std::uint32_t kSaveDirtyColor = 0xFFFF0000;
+// Dark red: 4.5:1 or more against every state of the light Save button.
+inline constexpr std::uint32_t kSaveDirtyColor = 0xFF9A0000;
 inline constexpr char kMsgDeleteConfirm[] = "This configuration will be deleted from Manager.\n Are your sure?";
 inline constexpr char kMsgReloadConfirm[] =
     "Reload what Korvex holds?\nThe changes you have not saved will be lost.";

@@ -113,7 +113,7 @@ TEST_F(HomeUi, NewThroughTheGameDialogAddsTheRecordAndShowsAHintOnlyForAGameWith
   }
   EXPECT_EQ(lib().count(), 2);
   EXPECT_EQ(save()->getText(), "Save *");
-  EXPECT_EQ(save()->getTextColor(), 0xFFFF0000u);
+  EXPECT_EQ(save()->getTextColor(), kSaveDirtyColor);
   EXPECT_TRUE(save()->isEnabled());
 }
 
