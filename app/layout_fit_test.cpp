@@ -62,6 +62,33 @@ void collectCuts(const tk::CControlUI& control, std::vector<std::string>& cuts) 
   }
 }
 
+// Each window keeps the size its layout is drawn for: its pictures and rows
+// do not stretch, so none may grow or shrink past it.
+TEST(LayoutFit, EveryWindowKeepsItsLayoutsSize) {
+  tk::testing::UiDriver ui;
+  ui::registerControlClasses();
+  ui::registerChartClass();
+  const auto archive = korvex::skin::archive();
+  ASSERT_TRUE(tk::registerSkinArchive(archive.data(), archive.size()));
+  for (const char* file :
+       {"Main_dlg.xml", "curve_edit_dlg.xml", "flight_stick_setting_dlg.xml", "global_settings_dlg.xml",
+        "help_dlg.xml", "keymap_dlg.xml", "left_stick_dlg.xml", "message_box_dlg.xml", "message_dlg.xml",
+        "more_settings_dlg.xml", "mouse_advanced_dlg.xml", "play_list_dlg.xml", "progress_dlg.xml", "prompt_dlg.xml",
+        "right_stick_dlg.xml", "touch_pad_dlg.xml"}) {
+    SCOPED_TRACE(file);
+    LayoutProbe probe(file);
+    ASSERT_TRUE(probe.create(nullptr, "probe"));
+    const tk::TSize size = probe.getPaintManager().getInitSize();
+    EXPECT_EQ(probe.getPaintManager().getMinInfo().cx, size.cx);
+    EXPECT_EQ(probe.getPaintManager().getMinInfo().cy, size.cy);
+    EXPECT_EQ(probe.getPaintManager().getMaxInfo().cx, size.cx);
+    EXPECT_EQ(probe.getPaintManager().getMaxInfo().cy, size.cy);
+    probe.close();
+    ui.processEvents();
+  }
+  tk::unregisterSkin();
+}
+
 TEST(LayoutFit, NoControlOfAnyDialogIsCutByItsBox) {
   tk::testing::UiDriver ui;
   ui::registerControlClasses();
