@@ -136,6 +136,13 @@ case $case in
     stop_sim
     ;;
   upgrade-fails)
+    # An adapter whose boot loader is up to date needs nothing.
+    start_sim --boot 2.0.1
+    ctl upgrade --yes
+    [ $rc -eq 0 ] || fail "upgrade of an up-to-date adapter exit $rc: $out"
+    [[ $out == *"boot loader 2.0.1 is up to date; it needs no upgrade."* ]] || fail "up to date: $out"
+    grep -q 'erase' "$XDG_RUNTIME_DIR/sim.log" && fail "an up-to-date adapter was erased"
+    stop_sim
     start_sim --boot 2.0.0 --fault power-fail --upgrade-polls 1
     ctl upgrade --yes
     [ $rc -eq 1 ] || fail "exit $rc"

@@ -293,7 +293,15 @@ int reportVerdict(ctl::Session& session, const Verdict& v) {
     return 1;
   }
   switch (static_cast<device::DeviceResult>(v.verdict)) {
-    case device::DeviceResult::Unsupported: std::printf("%s\n", device::kTextUnsupported); break;
+    case device::DeviceResult::Unsupported:
+      if (v.detail == device::unsupported_detail::kUpToDate) {
+        // Up to date is not a failure: there is nothing to upgrade.
+        std::printf("The adapter's boot loader %s is up to date; it needs no upgrade.\n",
+                    device::versionText(session.link().deviceInfo().bootVersion()).c_str());
+        return 0;
+      }
+      std::printf("%s\n", device::kTextUnsupported);
+      break;
     case device::DeviceResult::Damaged: std::printf("%s\n", device::kTextDamaged); break;
     case device::DeviceResult::WrongWorkMode: std::printf("%s\n", device::kTextWrongWorkMode); break;
     case device::DeviceResult::NeedsUpgrade:
