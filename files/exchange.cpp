@@ -67,13 +67,17 @@ bool isNewerFormat(FileKind kind, std::span<const std::uint8_t> image) {
   return device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer;
 }
 
-// A record with a field outside what it can hold is as damaged as one whose
-// digest is wrong (whoever made it could compute the digest), and nothing of
-// it may reach the adapter. A newer format may know values this one does
+// A record with a field outside what it can hold is refused (whoever made it
+// could compute the digest), and nothing of it may reach the adapter; the
+// message names the field. A newer format may know values this one does
 // not; such a file ends with its own message later.
 std::optional<ImportOutcome> refuseOutOfRange(const char* title, FileKind kind, std::span<const std::uint8_t> image) {
-  if (isNewerFormat(kind, image) || !recordFieldOutOfRange(kind, image)) return std::nullopt;
-  return message(title, kMsgVerifyFailed);
+  if (isNewerFormat(kind, image)) return std::nullopt;
+  const std::optional<std::string> field = recordFieldOutOfRange(kind, image);
+  if (!field) return std::nullopt;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, kMsgFieldOutOfRangeFormat, field->c_str());
+  return message(title, buf);
 }
 
 IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, FileKind kind) {

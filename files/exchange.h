@@ -37,6 +37,9 @@ inline constexpr char kTitleWarning[] = "Warning";
 inline constexpr char kMsgIncompatibleVersion[] = "\nFailed to import file!\r\n[Error:  Incompatible version]";
 inline constexpr char kMsgImportErrorFormat[] = "\nFailed to import file!\n[Error Code:%d,%d]";
 inline constexpr char kMsgVerifyFailed[] = "\nFailed to verify file!";
+// A record whose digest is sound but which holds a value the adapter cannot
+// take; %s names the field, its value and its range.
+inline constexpr char kMsgFieldOutOfRangeFormat[] = "\nFailed to import file!\r\n[Out of range: %s]";
 inline constexpr char kMsgOccupiedFormat[] = "The [%s] has been occupied!\r\nAre you sure?";
 inline constexpr char kMsgWrongConsole[] = "\nWrong console!";
 inline constexpr char kMsgTryHigherVersion[] = "Failed to import!\r\n\r\nTry a higher version of Korvex Manager!";

@@ -41,8 +41,11 @@ bool ConfigLibrary::addConfigCopy(const GameConfig& record, int sourceIndex) {
 }
 
 void ConfigLibrary::removeConfig(HostConsole console, std::string_view name) {
-  const int i = indexOfConfig(name, console);
-  if (i < 0) return;
+  removeConfigAt(indexOfConfig(name, console));
+}
+
+void ConfigLibrary::removeConfigAt(int i) {
+  if (i < 0 || i >= count()) return;
   const int n = count();
   const auto behind = static_cast<std::size_t>(n - i - 1);
   // The last slot keeps its bytes: Save writes the whole image as it stands.
@@ -332,10 +335,17 @@ AddConfigResult ConfigLibrary::copyConfig(int sourceIndex, int* index) {
 }
 
 int ConfigLibrary::deleteConfig(std::string_view name) {
-  // The name may point into the record that removal overwrites.
-  const std::string owner(name);
-  const HostConsole console = currentConsole();
-  removeConfig(console, owner);
+  return deleteConfigAt(indexOfConfig(name, currentConsole()));
+}
+
+int ConfigLibrary::deleteConfigAt(int index) {
+  if (index < 0 || index >= count()) return 0;
+  const std::string owner(block_.configs[index].nameText());
+  const HostConsole console = block_.configs[index].console();
+  removeConfigAt(index);
+  // A library read from outside may hold two records of one name; the
+  // macros stay with the one that remains.
+  if (indexOfConfig(owner, console) >= 0) return 0;
   return macros_.removeMacrosOfConfig(owner, console);
 }
 
@@ -361,6 +371,8 @@ RenameResult ConfigLibrary::renameConfig(int index, std::string_view typedName) 
 StartupCheck ConfigLibrary::ensureStartupForSave() {
   const HostConsole console = currentConsole();
   if (startupIndex(console) >= 0) return StartupCheck::Ready;
+  // An emptied console has nothing to start, as a fresh adapter has not.
+  if (countOnConsole(console) == 0) return StartupCheck::Ready;
   if (countOnConsole(console) != 1) return StartupCheck::NoStartup;
   for (int i = 0; i < count(); ++i) {
     if (block_.configs[i].console() == console) {

@@ -16,10 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/game_config.h"
+#include "model/record_bounds.h"
 #include "ui/editor/editor_dialogs.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -91,6 +93,14 @@ class ConfigEditorPage : public Page {
   void stepColor();
   void onNameLostFocus();
   void onNumberLostFocus(tk::CControlUI* edit);
+  // The record field a number edit holds; nothing for other controls.
+  std::optional<model::ConfigField> fieldOf(const tk::CEditUI* edit) const;
+  // The edit's value when the record may take it and it differs from the
+  // stored one. Otherwise the edit shows the stored value again, after the
+  // angle's warning when the angle is out of range.
+  std::optional<long> checkedNumber(tk::CEditUI* edit);
+  // checkedNumber, stored into the record.
+  void takeNumber(tk::CEditUI* edit);
   int currentControllerPage() const { return controllerPage_; }
 
  private:

@@ -303,21 +303,18 @@ TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhen
   EXPECT_EQ(data->dirtyMask(), 0);
 }
 
-TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
-  for (int records : {0, 2}) {
-    SCOPED_TRACE(records);
-    for (int i = 0; i < records; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
-    data->markDirty(0x05);
-    refresh();
-    BoxSeen box;
-    answerBox(ui, box, tk::IDOK);
-    ui.click(*wnd, "btnSave");
-    EXPECT_EQ(box.title, "Warning");
-    EXPECT_EQ(box.text, "There must be a start up configuration.");
-    EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
-    EXPECT_EQ(data->dirtyMask(), 0x05);
-    for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
-  }
+TEST_F(HomeUi, SaveRefusesTwoRecordsWithoutAStartupRecord) {
+  for (int i = 0; i < 2; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
+  data->markDirty(0x05);
+  refresh();
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnSave");
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_EQ(box.text, "There must be a start up configuration.");
+  EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
+  for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
 }
 
 TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
