@@ -11,6 +11,7 @@
 #include "model/catalogue/catalogue.h"
 #include "model/console_buttons.h"
 #include "model/key_codes.h"
+#include "model/record_bounds.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
@@ -357,6 +358,64 @@ TEST_F(EditorUi, LeavingKeepsACatalogueNameOf39Bytes) {
   home();
   EXPECT_EQ(lib().config(index).nameText(), name);
   EXPECT_EQ(data->dirtyMask(), 0);
+}
+
+// Every number edit, emptied, cut to 0 or set past its field's bounds and
+// then left by a click elsewhere, by Home or by the adapter's removal (which
+// commits the editor with the edit still holding its text): the record never
+// holds a value that a read of it would refuse, the angle warns once, and
+// the other edits show the stored value again.
+TEST_F(EditorUi, NoNumberEditHandsTheRecordAValueOutsideItsBounds) {
+  const struct {
+    const char* edit;
+    model::ConfigField field;
+    const char* pastRange;
+  } edits[] = {
+      {"editHipSensitivity", model::ConfigField::HipSensitivity, "1001"},
+      {"editADSSensitivity", model::ConfigField::AdsSensitivity, "5000"},
+      {"editJoystickDeadzone", model::ConfigField::JoystickDeadzone, "101"},
+      {"editJoystickSensitivity", model::ConfigField::JoystickSensitivity, "127"},
+      {"editSteeringAngle", model::ConfigField::SteeringAngle, "9999"},
+      {"editSterringDeadzone", model::ConfigField::SteeringDeadzone, "255"},
+      {"editSW_VibrationStrength", model::ConfigField::VibrationStrength, "101"},
+      {"editstickDeadzone", model::ConfigField::StickDeadzone, "300"},
+  };
+  enum class Exit { Click, Home, Removal };
+  open(add(HostConsole::PS4, "Race", kPs4NeedForSpeedRivals));
+  ASSERT_EQ(rec().wheelGame, 1);
+  for (const auto& e : edits) {
+    for (const char* typed : {"", "0", e.pastRange}) {
+      for (Exit exit : {Exit::Click, Exit::Home, Exit::Removal}) {
+        SCOPED_TRACE(std::string(e.edit) + " \"" + typed + "\" exit " + std::to_string(int(exit)));
+        open(data->currentConfigIndex());
+        const long stored = model::fieldValue(rec(), e.field);
+        const bool angle = e.field == model::ConfigField::SteeringAngle;
+        const bool refused = std::string(typed).empty() || !model::ruleOf(e.field).holds(std::stol(typed)) ||
+                             (angle && std::stol(typed) < kMinSteeringAngle);
+        const std::size_t boxesBefore = ui.seenDialogs().size();
+        auto* edit = static_cast<tk::CEditUI*>(find(e.edit));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(typed);
+        const bool warns = angle && !std::string(typed).empty() && std::stol(typed) != stored;
+        if (warns) ui.expectDialog("MessageBoxDlg", tk::IDOK);
+        switch (exit) {
+          case Exit::Click: ui.leave(*wnd, e.edit); break;
+          case Exit::Home: home(); break;
+          case Exit::Removal: wnd->commitPage(page_index::kConfigEditor); break;
+        }
+        ui.processEvents();
+        EXPECT_EQ(model::configFieldOutOfRange(rec()).value_or("within"), "within");
+        if (refused) {
+          EXPECT_EQ(model::fieldValue(rec(), e.field), stored);
+        }
+        EXPECT_EQ(ui.seenDialogs().size() - boxesBefore, warns ? 1u : 0u);
+        if (exit == Exit::Click) {
+          EXPECT_EQ(text(e.edit), refused ? std::to_string(stored) : typed);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(ui.unansweredDialogs() == 0);
 }
 
 TEST_F(EditorUi, TheSteeringAngleIsChecked40To900AndTheDfpTakesItsAngleFromTheChoice) {

@@ -600,6 +600,27 @@ TEST_F(MacroPages, ACommitTakesWhatTheFocusedEditHoldsBeforeThePageGoes) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 }
 
+// The removal commits the page while the edit still holds "5"; the warning's
+// box takes the focus from the edit, and that focus loss finds the 8 already
+// there: one warning, not two stacked.
+TEST_F(MacroPages, AHoldTimeOfFiveLeftInItsEditAtARemovalWarnsOnce) {
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", "Held");
+  addStep(m, {1}, 50);
+  macros().addMacro(m);
+  openManager();
+  openEditor(0);
+  hold(0)->setText("");
+  ui.type(hold(0), "5");
+  ui.expectDialog("MessageBoxDlg", tk::IDOK);
+  const std::size_t before = ui.seenDialogs().size();
+  wnd->commitPage(page_index::kMacroEditor);
+  wnd->selectPage(page_index::kNoAdapter);
+  ui.processEvents();
+  EXPECT_EQ(ui.seenDialogs().size() - before, 1u);
+  EXPECT_TRUE(ui.unexpectedDialogs().empty());
+  EXPECT_EQ(macros().macro(0).steps[0].holdMs.get(), 8);
+}
+
 TEST_F(MacroPages, TheTriggerModesAreTheirNamesAndAChoiceIsStoredAtOnce) {
   macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Mode"));
   openManager();
