@@ -215,11 +215,15 @@ ImportOutcome importCurveFile(const std::string& path) {
 std::optional<ExportPlan> planConfigExport(const model::ConfigLibrary& lib, std::string_view name) {
   const model::GameConfig* rec = lib.findConfig(name, lib.currentConsole());
   if (rec == nullptr) return std::nullopt;
+  return planConfigExport(*rec);
+}
+
+ExportPlan planConfigExport(const model::GameConfig& rec) {
   ExportPlan p;
   p.kind = FileKind::Config;
   p.title = kTitleExportConfig;
-  p.image = toVector(buildConfigFile(*rec));
-  p.defaultFileName = fileNameSafe(displayName(name) + std::string(model::consoleTag(rec->console())), true);
+  p.image = toVector(buildConfigFile(rec));
+  p.defaultFileName = fileNameSafe(displayName(rec.nameText()) + std::string(model::consoleTag(rec.console())), true);
   return p;
 }
 
@@ -229,12 +233,16 @@ std::optional<ExportPlan> planMacroExport(const model::ConfigLibrary& lib, int c
   const model::GameConfig& current = lib.config(currentIndex);
   const model::MacroRecord* m = lib.macros().findMacro(macroName, current.nameText(), current.console());
   if (m == nullptr) return std::nullopt;
+  return planMacroExport(*m);
+}
+
+ExportPlan planMacroExport(const model::MacroRecord& m) {
   ExportPlan p;
   p.kind = FileKind::Macro;
   p.title = kTitleExportMacro;
-  p.image = toVector(buildMacroFile(*m));
-  p.defaultFileName =
-      fileNameSafe(displayName(macroName) + std::string(model::consoleTag(current.console())), false);
+  p.image = toVector(buildMacroFile(m));
+  const auto console = static_cast<model::HostConsole>(m.macroConsole);
+  p.defaultFileName = fileNameSafe(displayName(m.macroNameText()) + std::string(model::consoleTag(console)), false);
   return p;
 }
 

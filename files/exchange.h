@@ -108,10 +108,15 @@ struct ExportPlan {
 // The configuration the list shows as `name` (record text) on the current
 // console; nullopt when there is none (the export stops silently).
 std::optional<ExportPlan> planConfigExport(const model::ConfigLibrary& lib, std::string_view name);
+// The export of one record, found by its place rather than its name (a name
+// need not be text the locale can show, nor unique in a library read from
+// outside).
+ExportPlan planConfigExport(const model::GameConfig& record);
 // The macro `macroName` (record text) owned by the configuration in slot
 // `currentIndex`; nullopt when there is none.
 std::optional<ExportPlan> planMacroExport(const model::ConfigLibrary& lib, int currentIndex,
                                           std::string_view macroName);
+ExportPlan planMacroExport(const model::MacroRecord& macro);
 // The curve file from the charts' y values, named after `config`.
 ExportPlan planCurveExport(const model::GameConfig& config, const CurveBytes& hipY, const CurveBytes& adsY);
 

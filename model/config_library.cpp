@@ -86,6 +86,19 @@ int ConfigLibrary::startupIndex(HostConsole console) const {
   return -1;
 }
 
+bool ConfigLibrary::setStartupAt(int index) {
+  if (index < 0 || index >= count()) return false;
+  const HostConsole console = block_.configs[index].console();
+  bool changed = false;
+  for (int i = 0; i < count(); ++i) {
+    GameConfig& c = block_.configs[i];
+    if (c.console() != console || c.startup() == (i == index)) continue;
+    c.setStartup(i == index);
+    changed = true;
+  }
+  return changed;
+}
+
 bool ConfigLibrary::setStartup(std::string_view name) {
   const std::string wanted(name);
   const HostConsole console = currentConsole();
@@ -376,7 +389,7 @@ StartupCheck ConfigLibrary::ensureStartupForSave() {
   if (countOnConsole(console) != 1) return StartupCheck::NoStartup;
   for (int i = 0; i < count(); ++i) {
     if (block_.configs[i].console() == console) {
-      setStartup(std::string(block_.configs[i].nameText()));
+      setStartupAt(i);
       break;
     }
   }

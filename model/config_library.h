@@ -91,6 +91,9 @@ class ConfigLibrary {
   int countOnConsole(HostConsole console) const;
   int startupIndex(HostConsole console) const;
   bool setStartup(std::string_view name);
+  // Record `index` becomes the one start-up record of its console; true when
+  // that changed any record.
+  bool setStartupAt(int index);
 
   // Choices for new records.
   std::uint8_t pickSwitchKey(const GameConfig& record) const;

@@ -56,15 +56,6 @@ void showNumber(tk::CEditUI* edit, long value) {
   if (edit != nullptr) edit->setText(std::to_string(value));
 }
 
-int macrosOwnedBy(const model::MacroLibrary& macros, const GameConfig& record) {
-  int n = 0;
-  for (int i = 0; i < macros.count(); ++i) {
-    const model::MacroRecord& m = macros.macro(i);
-    if (m.macroConsole == record.consoleValue() && m.ownerNameText() == record.nameText()) ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 ConfigEditorPage::ConfigEditorPage() = default;
@@ -136,16 +127,6 @@ int ConfigEditorPage::showBox(const char* title, std::string_view text, int styl
   return showMessageBox(title, &frame_->window(), text, style);
 }
 
-void ConfigEditorPage::noteChange() {
-  // Changes that reach the record at once count at once: an adapter that is
-  // re-plugged while the editor is open must not reload the library over
-  // them as if nothing were unsaved.
-  const GameConfig* rec = record();
-  if (rec != nullptr && std::memcmp(rec, &opened_, sizeof(GameConfig)) != 0) {
-    state().markDirty(model::kDirtyConfigBlock);
-  }
-}
-
 // ---- opening and leaving -----------------------------------------------------
 
 void ConfigEditorPage::openConfigEditor() {
@@ -178,11 +159,10 @@ void ConfigEditorPage::commitEditor() {
   if (nameEdit_ != nullptr) {
     // Through the rename, so that the name keeps its rules (never another
     // configuration's name, its macros following) however the page is left.
-    const int owned = macrosOwnedBy(state().library.macros(), *rec);
-    if (state().library.renameConfig(state().currentConfigIndex(), nameEdit_->getText()) ==
-            model::RenameResult::Renamed &&
-        owned > 0) {
-      state().markDirty(model::kDirtyMacroBlock);
+    // The name as shown, untouched, is no rename (a name that is not text in
+    // the locale is shown with stand-ins that are not its bytes).
+    if (nameEdit_->getText() != model::fromRecordText(rec->nameText())) {
+      state().library.renameConfig(state().currentConfigIndex(), nameEdit_->getText());
     }
     nameEdit_->setText(model::fromRecordText(rec->nameText()));
   }
@@ -203,7 +183,6 @@ void ConfigEditorPage::commitEditor() {
   takeNumber(stickDeadzone_);
   takeNumber(adsSensitivity_);
   takeNumber(hipSensitivity_);
-  noteChange();
 }
 
 // ---- the controller and its key buttons ---------------------------------------
@@ -380,7 +359,6 @@ void ConfigEditorPage::chooseWheelModel() {
   showNumber(joystickSensitivity_, rec->joystickSensitivity);
   showKeyOnButton(switchKeyButton_, rec->switchKey);
   refreshKeyButtons();
-  noteChange();
 }
 
 // ---- colour, name, numbers -------------------------------------------------------
@@ -395,7 +373,6 @@ void ConfigEditorPage::stepColor() {
   }
   colorButton_->setBkColor(c);
   rec->color = c;
-  noteChange();
 }
 
 void ConfigEditorPage::onNameLostFocus() {
@@ -403,25 +380,13 @@ void ConfigEditorPage::onNameLostFocus() {
   if (rec == nullptr || nameEdit_ == nullptr) return;
   const std::string typed = nameEdit_->getText();
   bool sameName = false;
-  if (!typed.empty()) {
-    const int owned = macrosOwnedBy(state().library.macros(), *rec);
-    switch (state().library.renameConfig(state().currentConfigIndex(), typed)) {
-      case model::RenameResult::Renamed:
-        // The macros' owner names live in the macro block, which must then
-        // reach the adapter with the renamed configuration.
-        if (owned > 0) state().markDirty(model::kDirtyMacroBlock);
-        break;
-      case model::RenameResult::SameName:
-        sameName = true;
-        break;
-      case model::RenameResult::Unchanged:
-        break;
-    }
+  if (!typed.empty() && typed != model::fromRecordText(rec->nameText())) {
+    // A rename moves the macros' owner names too (in the macro block).
+    sameName = state().library.renameConfig(state().currentConfigIndex(), typed) == model::RenameResult::SameName;
   }
   // The name as stored: the old one, or the new one as far as it was kept;
   // shown before the warning, so the box's own focus loss finds no change.
   nameEdit_->setText(model::fromRecordText(rec->nameText()));
-  noteChange();
   if (sameName) showBox(kRenameWarningTitle, model::kMsgSameGameName, MB_OK);
 }
 
@@ -496,7 +461,6 @@ void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
   } else if (dialogs_.isDialogButton(name)) {
     openDialog(name);
   }
-  noteChange();
 }
 
 void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
@@ -507,7 +471,6 @@ void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
   } else if (isKeyButton(msg.sender)) {
     clearSlotKey(msg.sender, *rec, keyMap_);
   }
-  noteChange();
 }
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {

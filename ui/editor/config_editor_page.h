@@ -108,9 +108,6 @@ class ConfigEditorPage : public Page {
   model::GameConfig* record() const;
   KeyBindingContext bindingContext();
 
-  // Marks the configuration block when the record differs from the record
-  // as opened.
-  void noteChange();
   void onClick(tk::TNotifyUI& msg);
   void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);

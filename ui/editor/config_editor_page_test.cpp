@@ -68,6 +68,8 @@ class EditorUi : public ::testing::Test {
     int index = -1;
     EXPECT_EQ(lib().newConfig(*cat.catalogueRecord(console, at), name, &index), model::AddConfigResult::Added);
     lib().setCurrentConsole(before);
+    // As if the adapter held it: nothing unsaved until the test changes something.
+    data->adapterWrote(model::kAllBlocks);
     return index;
   }
   // Opens record `index` as "Edit" does.
@@ -109,10 +111,14 @@ class EditorUi : public ::testing::Test {
   ConfigEditorPage* page = nullptr;
 };
 
-TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndItsDefaultsCountAsNoChange) {
+// The defaults of opening are stored in the record, which then differs from
+// what the adapter holds: Save writes them (the dirty state follows the
+// bytes, so the Save indicator never hides a difference).
+TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndStoresItsDefaults) {
   const int index = add(HostConsole::PS4, "Mine");
   lib().config(index).stickDeadzone = 0;
   lib().config(index).buttonCount = 20;
+  data->adapterWrote(model::kAllBlocks);  // the adapter holds the record with 0 and 20
   homePage->showConsole(0);
   ASSERT_TRUE(ui.selectItem(*wnd, "listConfigs", 0));
   ui.click(*wnd, "btnEdit");
@@ -140,7 +146,7 @@ TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndItsDefaultsCountAsNoChan
 
   home();
   EXPECT_EQ(wnd->currentPage(), page_index::kHome);
-  EXPECT_EQ(data->dirtyMask(), 0) << "the defaults of opening are no change";
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock) << "the record holds the defaults, the adapter not yet";
   EXPECT_EQ(rec().stickDeadzone, 16);
 }
 
@@ -551,6 +557,7 @@ TEST_F(EditorUi, AWheelGameTakesTheWheelPagesVibrationAndNegativeValuesSurvive) 
   const int index = add(HostConsole::PS4, "Race", kPs4NeedForSpeedRivals);
   lib().config(index).vibrationStrength = -20;
   lib().config(index).joystickSensitivity = -3;
+  data->adapterWrote(model::kAllBlocks);  // as a record from elsewhere may hold them
   open(index);
   EXPECT_EQ(text("editSW_VibrationStrength"), "-20");
   home();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvex::device {
 struct LibraryBlocks;
@@ -36,14 +37,23 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame);
 
 enum class ReadResult {
-  Loaded,      // the library now holds what the adapter holds; nothing is dirty
+  Loaded,      // the library now holds what the adapter holds
+  Unchanged,   // the adapter holds what the manager last read or wrote; the library is as it was
   Unreadable,  // the blocks failed the checks; the library is as it was
   Failed,      // the link failed (lastError says why); the library is as it was
 };
 
+// What a read found: why the blocks could not be used (Unreadable), or the
+// fields a load brought into range and the library rules the records break
+// (Loaded), each a plain line.
+struct ReadNotes {
+  std::string reason;
+  std::vector<std::string> changes;
+};
+
 // Reads the three blocks under the progress dialog "Reading Korvex" and
-// loads them when every check passes. `reason` gets the checks' reason for
-// Unreadable.
-ReadResult readLibrary(MainFrame& frame, std::string* reason = nullptr);
+// loads them when every check passes. `onArrival`: blocks equal to what the
+// adapter is known to hold leave the library as it is (Unchanged).
+ReadResult readLibrary(MainFrame& frame, ReadNotes* notes = nullptr, bool onArrival = false);
 
 }  // namespace korvex::ui

@@ -43,6 +43,7 @@ class HomeLibrary : public ::testing::Test {
   void addRecord(const std::string& name, int catalogue = 0) {
     ASSERT_EQ(lib().newConfig(*host.state().catalogue.catalogueRecord(HostConsole::PS4, catalogue), name),
               model::AddConfigResult::Added);
+    host.state().refreshDirty();
   }
   // Puts these three blocks into the adapter, as a save would.
   void flashBlocks(const Bytes& macros, const Bytes& configs, const Bytes& engine) {
@@ -68,6 +69,15 @@ class HomeLibrary : public ::testing::Test {
     host.wnd().sendMessage(kMsgAdapterReady);
   }
   bool noteShown() { return host.wnd().findControl("lblLibraryNote")->isVisible(); }
+  // A manager started afresh: nothing held, nothing known of the adapter.
+  void freshStart() {
+    std::memset(&lib().block(), 0, sizeof(model::ConfigBlock));
+    std::memset(&lib().engineBlock(), 0, sizeof(model::EngineBlock));
+    std::memset(&lib().macros().block(), 0, sizeof(model::MacroBlock));
+    host.state().forgetAdapter();
+  }
+  // What the library holds now counts as what the adapter holds: nothing is unsaved.
+  void nothingUnsaved() { host.state().adapterWrote(model::kAllBlocks); }
   std::string save() { return host.wnd().findControl("btnSave")->getText(); }
 
   PageTestHost host;
@@ -79,7 +89,6 @@ TEST_F(HomeLibrary, ALibrarySavedIsLoadedByteForByteWhenTheAdapterArrives) {
   addRecord("First");
   addRecord("Second", 1);
   ASSERT_TRUE(lib().setStartup("First"));
-  host.state().markDirty(0x07);
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, box, tk::IDOK);
@@ -87,8 +96,7 @@ TEST_F(HomeLibrary, ALibrarySavedIsLoadedByteForByteWhenTheAdapterArrives) {
   ASSERT_EQ(box.text, "\nSave successfully!");
   const Bytes saved = libraryBlocks();
   // A manager started afresh holds nothing; the arrival loads the adapter's.
-  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
-  std::memset(&lib().block(), 0, sizeof(model::ConfigBlock));
+  freshStart();
   arrive();
   EXPECT_EQ(libraryBlocks(), saved);
   EXPECT_EQ(lib().count(), 2);
@@ -103,6 +111,7 @@ TEST_F(HomeLibrary, ErasedAndAllZeroBlocksLoadAsAnEmptyLibrary) {
     flashBlocks(Bytes(model::kMacroBlockSize, fill), Bytes(model::kConfigBlockSize, fill),
                 Bytes(model::kEngineBlockSize, fill));
     addRecord("Before");
+    nothingUnsaved();
     arrive();
     EXPECT_EQ(lib().count(), 0);
     EXPECT_FALSE(noteShown());
@@ -118,6 +127,7 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
       [](model::ConfigBlock& c, model::MacroBlock&) { c.configs[0].gameId = 250; },
   };
   addRecord("Kept");
+  nothingUnsaved();
   const Bytes before = libraryBlocks();
   for (std::size_t i = 0; i < std::size(damage); ++i) {
     SCOPED_TRACE(i);
@@ -126,6 +136,7 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
     damage[i](*configs, *macros);
     flashBlocks(bytes(model::bytesOf(*macros)), bytes(model::bytesOf(*configs)),
                 bytes(model::bytesOf(lib().engineBlock())));
+    nothingUnsaved();  // as if the adapter had held the library until now
     arrive();
     EXPECT_EQ(libraryBlocks(), before);
     EXPECT_TRUE(noteShown());
@@ -136,7 +147,6 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
 TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
   flashBlocks(Bytes(model::kMacroBlockSize, 0), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
   addRecord("Unsaved");
-  host.state().markDirty(0x05);
   host.wnd().sendMessage(kMsgAdapterReady);  // no read: nothing asked, nothing shown
   EXPECT_EQ(lib().count(), 1);
   BoxSeen box;
@@ -153,7 +163,6 @@ TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
 
 TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
   addRecord("One");
-  host.state().markDirty(0x07);
   std::string error;
   auto faults = sim::parseFaults("drop-write+3", error);
   ASSERT_TRUE(faults) << error;
@@ -165,7 +174,7 @@ TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
             std::string::npos)
       << host.link().lastError();
   EXPECT_EQ(save(), "Save *");
-  EXPECT_EQ(host.state().dirtyMask(), 0x07);
+  EXPECT_EQ(host.state().dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
 }
 
 TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
@@ -230,15 +239,14 @@ TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
   arrive();
   ASSERT_TRUE(noteShown());
   addRecord("Fresh");
-  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, box, tk::IDOK);
   ui.click(host.wnd(), "btnSave");
   ASSERT_EQ(box.text, "\nSave successfully!");
   EXPECT_FALSE(noteShown());
-  // The adapter holds one whole library again: the next arrival loads it.
-  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  // The adapter holds one whole library again: the next start loads it.
+  freshStart();
   arrive();
   EXPECT_FALSE(noteShown());
   ASSERT_EQ(lib().count(), 1);

@@ -62,8 +62,13 @@ class HomeUi : public ::testing::Test {
     ASSERT_EQ(lib().newConfig(*data->catalogue.catalogueRecord(console, catalogue), name),
               model::AddConfigResult::Added);
     lib().setCurrentConsole(before);
+    // As if the adapter held it: nothing unsaved until a test changes something.
+    data->adapterWrote(model::kAllBlocks);
   }
-  void refresh() { page->showConsole(lib().block().currentConsole); }
+  void refresh() {
+    page->showConsole(lib().block().currentConsole);
+    data->refreshDirty();
+  }
 
   PageTestHost host;
   tk::testing::UiDriver& ui = host.ui();
@@ -177,11 +182,11 @@ TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
   for (const Case c : {Case{false, 0x05}, Case{true, 0x07}}) {
     SCOPED_TRACE(c.withMacro);
     addRecord(HostConsole::PS4, "Doomed");
-    addRecord(HostConsole::PS4, "Kept");
+    addRecord(HostConsole::PS4, "Kept", 1);  // another game: another engine table moves into slot 0
     if (c.withMacro) {
       ASSERT_EQ(lib().macros().newMacro(*lib().findConfig("Doomed", HostConsole::PS4)), model::NewMacroResult::Added);
     }
-    data->clearDirty();
+    data->adapterWrote(model::kAllBlocks);
     refresh();
     select(0);
 
@@ -227,7 +232,7 @@ TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
   EXPECT_EQ(list()->getCurSel(), 1);
   EXPECT_EQ(list()->getItemAt(1)->getToolTip(), "Second");
 
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   select(1);
   ui.click(*wnd, "btnStartUp");  // already the start-up one: no change
   EXPECT_EQ(data->dirtyMask(), 0);
@@ -261,7 +266,7 @@ TEST_F(HomeUi, TheConsoleSwitchGoesRoundTheFiveConsolesAndListsOnlyEach) {
 
 TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   refresh();
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -288,7 +293,7 @@ TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
 
 TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhenOnlyMacrosChanged) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(model::kDirtyMacroBlock);
+  ASSERT_EQ(lib().macros().newMacro(lib().config(0)), model::NewMacroResult::Added);  // only macros changed
   refresh();
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -305,7 +310,7 @@ TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhen
 
 TEST_F(HomeUi, SaveRefusesTwoRecordsWithoutAStartupRecord) {
   for (int i = 0; i < 2; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   refresh();
   BoxSeen box;
   answerBox(ui, box, tk::IDOK);
@@ -319,14 +324,14 @@ TEST_F(HomeUi, SaveRefusesTwoRecordsWithoutAStartupRecord) {
 
 TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(0x07);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   emulator->addFault(sim::Fault{sim::FaultKind::Silence, device::command::kWriteFlash});
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   ui.click(*wnd, "btnSave");
   ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrors > 0; }));
   EXPECT_EQ(wnd->usbErrors, 1);
   EXPECT_FALSE(link.lastError().empty());
-  EXPECT_EQ(data->dirtyMask(), 0x07);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   EXPECT_EQ(save()->getText(), "Save *");
   EXPECT_TRUE(save()->isEnabled());
 }
@@ -342,7 +347,7 @@ TEST_F(HomeUi, GlobalSettingsKeepChangesOnlyOnOkAndMarkOnlyARealChange) {
                        Case{tk::IDCANCEL, true, 0x00, 0x00}, Case{0, true, 0x00, 0x00}}) {
     SCOPED_TRACE(c.result);
     lib().block().globalKeys[0] = 0;
-    data->clearDirty();
+    data->adapterWrote(model::kAllBlocks);
     page->setGlobalSettingsDialog([&] {
       if (c.change) lib().block().globalKeys[0] = 0x2A;
       return c.result;
@@ -455,12 +460,15 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
 
   lib().deleteConfig("Call of Duty: Ghosts");
   refresh();
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.answerOpenFile(path);
   ui.click(*wnd, "btnImportConfig");
   ASSERT_EQ(items(), 1);
   EXPECT_EQ(itemText(0, "filename"), "Call of Duty: Ghosts");
-  EXPECT_EQ(data->dirtyMask(), 0x05);
+  // Slot 0 of the engine block kept the record's table when it went (a
+  // removal leaves the last slot's bytes), so only the configuration block
+  // differs from what the adapter holds.
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
   EXPECT_EQ(ui.fileRequests().back().title, "Import Configuration");
 }
 
@@ -561,12 +569,12 @@ TEST_F(HomeUi, RendersWithRecords) {
   addRecord(HostConsole::PS4, "Battlefield 4", catalogueIndex(9));
   addRecord(HostConsole::PS4, "copy(1)Battlefield 4", catalogueIndex(9));
   ASSERT_TRUE(lib().setStartup("Battlefield 4"));
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   refresh();
   select(1);
   fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page.png"));
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   lib().setCurrentConsole(HostConsole::Switch);
   refresh();
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page_switch.png"));
@@ -679,7 +687,7 @@ TEST_F(HomeKeys, EachShortcutRunsItsAction) {
   EXPECT_EQ(box.text, kMsgDeleteConfirm);
   EXPECT_EQ(lib().count(), 1);
   // Ctrl+S: Save; Ctrl+E: the editor.
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   BoxSeen saved;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, saved, tk::IDOK);
@@ -709,7 +717,7 @@ TEST_F(HomeKeys, TabWalksThePageInReadingOrderWithAVisibleRing) {
   addRecord(HostConsole::PS4, "One");
   refresh();
   select(0);
-  data->markDirty(0x01);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   tk::CPaintManagerUI& pm = wnd->getPaintManager();
   // From the frame's title row down the console column, then the list side.
   const char* order[] = {"btnHome", "closebtn", "btnHostSwith", "btnReload", "btnBackup", "btnRestore",
@@ -746,7 +754,7 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
   ASSERT_TRUE(files::writeExport(*plan, path).ok());
   lib().deleteConfig("Dropped");
   refresh();
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   // Not a configuration file: nothing happens.
   wnd->dropFiles({(work / "notes.txt").string()});
   EXPECT_EQ(lib().count(), 0);
@@ -754,7 +762,7 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
   ASSERT_EQ(lib().count(), 1);
   EXPECT_EQ(lib().config(0).nameText(), "Dropped");
   EXPECT_EQ(list()->getCurSel(), 0);
-  EXPECT_EQ(data->dirtyMask(), 0x05);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);  // its table is still in engine slot 0
 }
 
 }  // namespace

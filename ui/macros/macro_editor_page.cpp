@@ -158,7 +158,9 @@ void MacroEditorPage::showMacro(const model::MacroRecord& m) {
   filling_ = false;
 }
 
-void MacroEditorPage::changed() { state().markDirty(model::kDirtyMacroBlock); }
+// The record holds the change already; the Save indicator follows from what
+// the library holds (ManagerState::refreshDirty), so there is nothing to mark.
+void MacroEditorPage::changed() {}
 
 // ---- rows --------------------------------------------------------------------
 
@@ -346,6 +348,9 @@ void MacroEditorPage::onName() {
   model::MacroRecord* m = currentMacro();
   if (m == nullptr || nameEdit_ == nullptr) return;
   model::MacroLibrary& lib = state().library.macros();
+  // The name as shown, untouched, is no rename: a name whose bytes are not
+  // text in the locale is shown with stand-ins that are not its bytes.
+  if (nameEdit_->getText() == model::fromRecordText(m->macroNameText())) return;
   const model::MacroRenameResult result = lib.renameMacro(index_, nameEdit_->getText());
   if (result == model::MacroRenameResult::Renamed) {
     name_ = std::string(m->macroNameText());

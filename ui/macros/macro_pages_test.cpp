@@ -83,7 +83,9 @@ class MacroPages : public ::testing::Test {
     return lib().indexOfConfig(name, console);
   }
   // The macro manager for configuration `index`, as "btnMacro" shows it.
+  // What the test put into the library counts as what the adapter holds.
   void openManager(int index = 0) {
+    data->adapterWrote(model::kAllBlocks);
     lib().setCurrentConsole(lib().config(index).console());
     data->setCurrentConfig(index);
     wnd->selectPage(page_index::kMacroManager);
@@ -190,7 +192,7 @@ TEST_F(MacroPages, NewTakesTheFirstFreeNameAndTheFullLibraryRefusesWithItsMessag
   for (int n = 3; n <= 29; ++n) ui.click(*wnd, "btnNewMacro");
   ASSERT_EQ(macros().count(), 30);
   EXPECT_EQ(itemText(29, "macro_name"), "New Macro(29)");
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   BoxSeen box;
   answerBox(ui, box, tk::IDOK);
   ui.click(*wnd, "btnNewMacro");
@@ -235,7 +237,7 @@ TEST_F(MacroPages, CopyNumbersTheNameAndDropsTheHotKey) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // Without a selection nothing happens.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ASSERT_FALSE(ui.selectItem(list(), -1));
   ui.click(*wnd, "btnCopyMacro");
   EXPECT_EQ(macros().count(), 3);
@@ -334,7 +336,7 @@ TEST_F(MacroPages, ExportProposesTheNameAndAnImportLandsUnderTheCurrentConfigura
   EXPECT_EQ(items(), 1);
 
   // The same file again: the name is taken now.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.answerOpenFile(path);
   answerBox(ui, box, tk::IDYES);
   answerBox(ui, box, tk::IDOK);
@@ -662,7 +664,7 @@ TEST_F(MacroPages, TheHotKeyIsBoundByPressingItAndAnOccupiedKeyIsAskedFor) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // The same key again asks nothing and changes nothing; M asks, No keeps F10.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   answerKey(kF10);
   ui.click(*wnd, "btnMacroHotMapKey");
   BoxSeen box;
@@ -696,7 +698,7 @@ TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
   EXPECT_EQ(wnd->findControl("btnMacroHotMapKey")->getBkImage(), "file='keymap_none.png' corner='30,4,4,4'");
   EXPECT_EQ(macros().macro(0).macroHotKey, 0);
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   EXPECT_EQ(data->dirtyMask(), 0);
 }
@@ -712,6 +714,7 @@ TEST_F(MacroPages, TheOpenMacroIsFoundAgainWhenAnEarlierOneGoesAndForgottenWhenI
   macros().removeMacro(HostConsole::PS4, "Halo", "Open");
   EXPECT_EQ(editor->currentMacro(), nullptr);
   // The page's actions then change nothing.
+  data->adapterWrote(model::kAllBlocks);
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   ui.click(rowPart(0, "item_addbtn"));
   EXPECT_EQ(data->dirtyMask(), 0);
