@@ -22,6 +22,7 @@
 #include "ui/home/home_page.h"
 #include "ui/keys/keymap_dlg.h"
 #include "ui/keys/keys_test_support.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/testing/page_test_host.h"
 
 namespace korvex::ui {
@@ -652,6 +653,42 @@ TEST_F(EditorUi, RendersTheEditorOfEveryConsole) {
     EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_EDITOR_RENDER_DIR "/editor_page" + std::to_string(controllerPage) +
                                          ".png"));
   }
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while the editor is open is not read under it;
+// back on the Home page it is read when nothing is unsaved, and never over
+// a change made meanwhile, which the next Save writes.
+TEST_F(EditorUi, AnArrivalWhileTheEditorIsOpenWaitsForTheHomePage) {
+  const int index = add(HostConsole::PS4, "Mine");
+  open(index);
+  GameConfig* before = &rec();
+  wnd->sendMessage(kMsgAdapterReady);
+  EXPECT_TRUE(ui.seenDialogs().empty()) << "nothing read under the editor";
+  EXPECT_EQ(data->currentConfig(), before);
+
+  // A change made after the arrival: Home reads nothing over it.
+  enter("editHipSensitivity", "321");
+  home();
+  EXPECT_TRUE(ui.seenDialogs().empty());
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).hipSensitivity.get(), 321);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
+
+  // Nothing unsaved: the next arrival under the editor is read on Home.
+  data->adapterWrote(model::kAllBlocks);
+  open(index);
+  wnd->sendMessage(kMsgAdapterReady);
+  EXPECT_TRUE(ui.seenDialogs().empty());
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  home();
+  ASSERT_EQ(ui.seenDialogs().size(), 1u);
+  EXPECT_EQ(ui.seenDialogs()[0], "ProgressDlg") << "the read, once Home is shown";
 }
 
 }  // namespace

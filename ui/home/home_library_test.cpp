@@ -17,6 +17,7 @@
 #include "sim/adapter_emulator.h"
 #include "toolkit/controls.h"
 #include "ui/frame/library_tasks.h"
+#include "ui/home/help_dlg.h"
 #include "ui/home/home_page.h"
 #include "ui/testing/page_test_host.h"
 
@@ -251,6 +252,119 @@ TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
   EXPECT_FALSE(noteShown());
   ASSERT_EQ(lib().count(), 1);
   EXPECT_EQ(lib().config(0).nameText(), "Fresh");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// Deleting the only configuration and saving empties the adapter: the next
+// start lists nothing (an empty console needs no start-up record).
+TEST_F(HomeLibrary, DeletingEveryConfigurationAndSavingLeavesTheAdapterWithNone) {
+  addRecord("Only");
+  ASSERT_TRUE(lib().setStartup("Only"));
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+
+  page->showConsole(0);
+  ASSERT_TRUE(ui.selectItem(host.wnd(), "listConfigs", 0));
+  answerBox(ui, box, tk::IDYES);
+  ui.click(host.wnd(), "btnDelete");
+  ASSERT_EQ(lib().count(), 0);
+  EXPECT_EQ(save(), "Save *");
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(box.text, "\nSave successfully!");
+  EXPECT_EQ(save(), "Save");
+
+  freshStart();
+  addRecord("Left over in a fresh run");
+  freshStart();
+  arrive();
+  EXPECT_EQ(lib().count(), 0);
+  EXPECT_FALSE(noteShown());
+  const Bytes flashed = host.emulator().readFlash(model::kConfigBlockAddress, model::kConfigBlockSize);
+  EXPECT_EQ(flashed[offsetof(model::ConfigBlock, count)], 0);
+}
+
+// A read that brought fields into range or found the library's rules
+// broken says so, line by line; what it kept is the library shown, and
+// deleting one of two same-named configurations keeps the other's macros.
+TEST_F(HomeLibrary, AReadListsWhatItMendedAndWhatBreaksTheRulesAndKeepsTheRecords) {
+  addRecord("Alienation");
+  addRecord("Other", 1);
+  ASSERT_EQ(lib().macros().newMacro(lib().config(0)), model::NewMacroResult::Added);
+  auto configs = std::make_unique<model::ConfigBlock>(lib().block());
+  configs->configs[1].setNameText("Alienation");
+  configs->configs[1].leftStickStrength = 0;
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(*configs)),
+              bytes(model::bytesOf(lib().engineBlock())));
+  freshStart();
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  host.wnd().sendMessage(kMsgAdapterReady);
+  EXPECT_EQ(box.text, std::string(kMsgLibraryMended) +
+                          "\nconfiguration 2 of 2: leftStickStrength 0 -> 1"
+                          "\nconfigurations 1 and 2 on PS4 are both named \"Alienation\"");
+  ASSERT_EQ(lib().count(), 2);
+  EXPECT_EQ(lib().config(1).leftStickStrength, 1);
+  EXPECT_EQ(save(), "Save *") << "the mended field is not what the adapter holds";
+
+  page->showConsole(0);
+  ASSERT_TRUE(ui.selectItem(host.wnd(), "listConfigs", 1));
+  answerBox(ui, box, tk::IDYES);
+  ui.click(host.wnd(), "btnDelete");
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().macros().count(), 1) << "the first Alienation keeps its macro";
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while a dialog is open is not read under it: the
+// read waits until the dialog has closed.
+TEST_F(HomeLibrary, AnArrivalUnderADialogIsReadOnlyOnceTheDialogHasClosed) {
+  addRecord("Shown");
+  nothingUnsaved();
+  flashBlocks(Bytes(model::kMacroBlockSize, 0xFF), Bytes(model::kConfigBlockSize, 0xFF),
+              Bytes(model::kEngineBlockSize, 0xFF));
+  int countUnderTheDialog = -1;
+  ui.expectDialog(kHelpClassName, [&](tk::WindowImplBase& w) {
+    host.wnd().sendMessage(kMsgAdapterReady);
+    countUnderTheDialog = lib().count();
+    w.close(tk::IDOK);
+  });
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnhelp");
+  EXPECT_EQ(countUnderTheDialog, 1) << "nothing was read under the dialog";
+  EXPECT_EQ(lib().count(), 0) << "the erased adapter, read once the dialog closed";
+}
+
+// The same adapter back with what the manager last wrote: nothing is read
+// over what the manager shows, unsaved changes or not.
+TEST_F(HomeLibrary, TheSameAdapterBackWithWhatWasLastWrittenReloadsNothing) {
+  addRecord("Saved");
+  ASSERT_TRUE(lib().setStartup("Saved"));
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  host.state().setCurrentConfig(0);
+  arrive();  // read, found as written
+  EXPECT_EQ(host.state().currentConfigIndex(), 0) << "the library was not replaced";
+  EXPECT_EQ(lib().count(), 1);
+  EXPECT_EQ(save(), "Save");
 }
 
 }  // namespace

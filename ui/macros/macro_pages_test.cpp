@@ -791,3 +791,53 @@ TEST_F(MacroPages, RendersBothPages) {
 
 }  // namespace
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// A name made elsewhere whose bytes are no text in the locale ("Caf\xe9",
+// Latin-1) shows with a stand-in; every action still finds the macro by
+// its place, and leaving the name edit untouched keeps its bytes.
+TEST_F(MacroPages, AMacroWhoseNameIsNoTextInTheLocaleCanBeEditedCopiedExportedAndDeleted) {
+  const std::string name = "Caf\xe9";
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", name);
+  addStep(m, {1}, 80);
+  macros().addMacro(m);
+  openManager();
+  ASSERT_EQ(items(), 1);
+
+  openEditor(0);
+  hold(0)->setText("");
+  ui.type(hold(0), "90");
+  ui.leave(hold(0));
+  ui.leave(*wnd, "editMacroName");
+  EXPECT_EQ(macros().macro(0).macroNameText(), name);
+  EXPECT_EQ(macros().macro(0).steps[0].holdMs.get(), 90);
+
+  ui.click(*wnd, "btnMacro");
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  ui.click(*wnd, "btnCopyMacro");
+  ASSERT_EQ(macros().count(), 2);
+  EXPECT_EQ(macros().macro(1).macroNameText(), name + "(1)");
+
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  const std::string path = (work / "cafe.kxm").string();
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnExportMacro");
+  EXPECT_EQ(box.text, "\nExport successfully!!");
+  std::vector<std::uint8_t> image(files::kMacroFileSize);
+  ASSERT_TRUE(files::readFileExact(path, image.data(), image.size()).ok());
+  EXPECT_EQ(files::macroOf(std::span<const std::uint8_t, files::kMacroFileSize>(image.data(), image.size()))
+                .macroNameText(),
+            name);
+
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  ui.click(*wnd, "btnDeleteMacro");
+  ASSERT_EQ(macros().count(), 1);
+  EXPECT_EQ(macros().macro(0).macroNameText(), name + "(1)");
+}
+
+}  // namespace
+}  // namespace korvex::ui
