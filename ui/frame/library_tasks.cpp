@@ -6,6 +6,7 @@
 #include "device/flash_image.h"
 #include "device/library_blocks.h"
 #include "model/library_check.h"
+#include "toolkit/win_defs.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -16,6 +17,12 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   ManagerState& state = frame.state();
   model::ConfigLibrary& lib = state.library;
   if (madeStartup != nullptr) *madeStartup = false;
+  // A library that could not be read is never replaced without a word: it
+  // may be all the player had (a backup keeps it as it is).
+  if (state.adapterUnreadable() &&
+      showMessageBox("Warning", &frame.window(), kMsgReplaceUnreadable, MB_YESNO) != tk::IDYES) {
+    return false;
+  }
   switch (lib.ensureStartupForSave()) {
     case model::StartupCheck::NoStartup:
       showMessageBox("Warning", &frame.window(), model::kMsgNoStartup, MB_OK);

@@ -25,10 +25,14 @@ inline constexpr std::uint32_t kMsgAdapterReady = 0x0400 + 240;
 inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
 inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
+// Asked before a Save replaces a library that could not be read.
+inline constexpr char kMsgReplaceUnreadable[] =
+    "What Korvex holds could not be read.\nSave replaces all of it with what the manager shows. Go on?";
 
 // Save as the Home page's "btnSave" does it; true when the blocks were
-// written, verified and the mask cleared. After a read whose blocks failed
-// the checks it writes all three, replacing what the adapter held. `madeStartup` is set when the
+// written and verified. After a read whose blocks failed the checks it asks
+// first (kMsgReplaceUnreadable), then writes all three, replacing what the
+// adapter held. `madeStartup` is set when the
 // start-up rule marked a record. Every message has been shown.
 bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 

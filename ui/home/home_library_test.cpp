@@ -239,8 +239,16 @@ TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
   flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
   arrive();
   ASSERT_TRUE(noteShown());
+  EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getToolTip(), "macro block: it holds 40 macros; at most 30 fit");
   addRecord("Fresh");
-  BoxSeen box;
+  // Save asks before it replaces what could not be read; No writes nothing.
+  BoxSeen question, box;
+  const auto writes = host.emulator().requestCount(device::command::kWriteFlash);
+  answerBox(ui, question, tk::IDNO);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgReplaceUnreadable);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), writes);
+  answerBox(ui, question, tk::IDYES);
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, box, tk::IDOK);
   ui.click(host.wnd(), "btnSave");
@@ -365,6 +373,55 @@ TEST_F(HomeLibrary, TheSameAdapterBackWithWhatWasLastWrittenReloadsNothing) {
   EXPECT_EQ(host.state().currentConfigIndex(), 0) << "the library was not replaced";
   EXPECT_EQ(lib().count(), 1);
   EXPECT_EQ(save(), "Save");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// What an adapter holds that no library reads as is backed up as it is,
+// after a question and under a name that says so; its restore asks again
+// and writes it back byte for byte, leaving the manager's library alone.
+TEST_F(HomeLibrary, ADamagedLibraryIsBackedUpAsItIsAndRestoredOnlyAfterItsOwnQuestion) {
+  auto macros = std::make_unique<model::MacroBlock>();
+  std::memset(macros.get(), 0, sizeof *macros);
+  macros->count = 40;
+  flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  const Bytes held = adapterBlocks();
+  const std::string path = (host.work() / "damaged.kxb").string();
+  BoxSeen ask, done;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, ask, tk::IDYES);
+  ui.answerSaveFile(path);
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnBackup");
+  EXPECT_EQ(ask.text, std::string(kMsgBackupDamagedAsk) + "macro block: it holds 40 macros; at most 30 fit");
+  EXPECT_EQ(ui.fileRequests().back().defaultName, kDamagedBackupDefaultName);
+  ASSERT_EQ(done.text, kMsgBackupOk);
+
+  addRecord("Mine");
+  nothingUnsaved();
+  flashBlocks(Bytes(model::kMacroBlockSize, 0xFF), Bytes(model::kConfigBlockSize, 0xFF),
+              Bytes(model::kEngineBlockSize, 0xFF));
+  const auto writes = host.emulator().requestCount(device::command::kWriteFlash);
+  ui.answerOpenFile(path);
+  answerBox(ui, ask, tk::IDNO);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(ask.text, std::string(kMsgRestoreDamagedAsk) + "macro block: it holds 40 macros; at most 30 fit");
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), writes);
+
+  ui.answerOpenFile(path);
+  answerBox(ui, ask, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(done.text, kMsgRestoreOk);
+  EXPECT_EQ(adapterBlocks(), held);
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).nameText(), "Mine");
+  EXPECT_TRUE(noteShown());
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void HomePage::bind() {
   emptyHint_ = bindControl("lblEmptyList");
   tools_ = bindControl("layHomeTools");
   libraryNote_ = bindControl("lblLibraryNote");
-  showLibraryNote(libraryUnreadable_);
+  showLibraryNote(libraryUnreadable_, libraryReason_);
   for (const char* name : {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"}) {
     if (auto* button = bindControl<tk::CButtonUI>(name)) selectionButtons_.push_back(button);
   }
@@ -376,9 +376,13 @@ void HomePage::onSave() {
   if (saved) showLibraryNote(false);
 }
 
-void HomePage::showLibraryNote(bool show) {
+void HomePage::showLibraryNote(bool show, const std::string& reason) {
   libraryUnreadable_ = show;
-  if (libraryNote_ != nullptr) libraryNote_->setVisible(show);
+  libraryReason_ = show ? reason : std::string();
+  if (libraryNote_ == nullptr) return;
+  libraryNote_->setVisible(show);
+  // The pointer on the line shows exactly what was wrong.
+  libraryNote_->setToolTip(libraryReason_);
 }
 
 bool HomePage::loadArrivalWhenFree() {
@@ -416,7 +420,9 @@ void HomePage::loadFromKorvex(bool onDemand) {
       break;
     case ReadResult::Unreadable:
       std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", notes.reason.c_str());
-      showLibraryNote(true);
+      showLibraryNote(true, notes.reason);
+      // Asked for, the reason is shown; on arrival the line carries it.
+      if (onDemand) showBox(kWarning, std::string(kMsgLibraryUnreadable) + "\n" + notes.reason, MB_OK);
       break;
     case ReadResult::Failed:
       showLibraryNote(true);
@@ -436,8 +442,9 @@ void HomePage::onReload() {
 
 void HomePage::onBackup() {
   if (frame_ == nullptr) return;
-  // A backup keeps what Korvex holds, read afresh, and only when it passes
-  // the checks a restore makes.
+  // A backup keeps what Korvex holds, read afresh, byte for byte. A library
+  // that fails the checks is kept too (it may be all the player had), after
+  // a question and under a name that says so; its restore asks again.
   const auto blocks = readAdapterBlocks(*frame_);
   if (!blocks) {
     frame_->postUsbError();
@@ -445,13 +452,14 @@ void HomePage::onBackup() {
   }
   const model::LibraryVerdict verdict =
       model::checkLibraryBlocks(blocks->macros, blocks->configs, blocks->engine, state().catalogue);
-  if (!verdict.loadable()) {
-    showBox(kBackupTitle, std::string(kMsgLibraryUnreadable) + "\n" + verdict.reason(), MB_OK);
+  if (!verdict.loadable() &&
+      showBox(kBackupTitle, std::string(kMsgBackupDamagedAsk) + verdict.reason(), MB_YESNO) != tk::IDYES) {
     return;
   }
   const std::vector<std::uint8_t> image = files::buildBackupFile(files::BackupBlocks{blocks->macros, blocks->configs, blocks->engine});
-  const std::optional<std::string> path =
-      askSaveExchangeFile(frame_->window(), files::FileKind::Backup, kBackupTitle, kBackupDefaultName);
+  const std::optional<std::string> path = askSaveExchangeFile(
+      frame_->window(), files::FileKind::Backup, kBackupTitle,
+      verdict.loadable() ? kBackupDefaultName : kDamagedBackupDefaultName);
   if (!path) return;
   const files::IoResult written = files::writeFileAtomic(*path, image);
   if (written.ok()) {
@@ -476,11 +484,18 @@ void HomePage::onRestore() {
     return;
   }
   const files::BackupCheck check = files::checkBackupFile(image, state().catalogue);
-  if (!check.ok()) {
+  if (check.file != files::FileCheck::Ok) {
     showBox(kRestoreTitle, std::string(kMsgBackupRefused) + check.text(), MB_OK);
     return;
   }
-  if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) return;
+  // A damaged backup (what an adapter held that could not be read) goes
+  // back only after its own question, and the manager cannot show it.
+  const bool damaged = !check.ok();
+  if (damaged) {
+    if (showBox(kRestoreTitle, std::string(kMsgRestoreDamagedAsk) + check.text(), MB_YESNO) != tk::IDYES) return;
+  } else if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) {
+    return;
+  }
   const files::BackupBlocks blocks = files::backupBlocksOf(image);
   device::DeviceLink& link = frame_->link();
   std::string error;
@@ -492,6 +507,14 @@ void HomePage::onRestore() {
   }
   if (frame_->runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
     frame_->postUsbError();
+    return;
+  }
+  if (damaged) {
+    // The adapter holds the damaged library again; the manager keeps its own.
+    state().setAdapterUnreadable(true);
+    state().forgetAdapter();
+    showLibraryNote(true);
+    showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
     return;
   }
   // The adapter holds the backup now; so does the manager.

@@ -43,6 +43,11 @@ inline constexpr char kMsgReloadConfirm[] =
 inline constexpr char kBackupTitle[] = "Back Up Korvex";
 inline constexpr char kBackupDefaultName[] = "Korvex backup.kxb";
 inline constexpr char kMsgBackupOk[] = "\nBackup saved.";
+inline constexpr char kDamagedBackupDefaultName[] = "Korvex backup (damaged).kxb";
+inline constexpr char kMsgBackupDamagedAsk[] =
+    "What Korvex holds could not be read. Back it up as it is?\nThe backup keeps it byte for byte:\n";
+inline constexpr char kMsgRestoreDamagedAsk[] =
+    "This backup holds a library that could not be read.\nWrite it back into Korvex as it is?\n";
 inline constexpr char kRestoreTitle[] = "Restore Korvex";
 inline constexpr char kMsgBackupRefused[] = "This backup cannot be used:\n";
 inline constexpr char kMsgRestoreConfirm[] =
@@ -118,7 +123,7 @@ class HomePage : public Page {
   bool dropFile(const std::string& path) override;
 
  private:
-  void showLibraryNote(bool show);
+  void showLibraryNote(bool show, const std::string& reason = {});
   // Copy, Delete, Edit, Start-up and Export need a selected item.
   void showSelectionButtons();
   // Selects the item of library record `index` and scrolls it into view.
@@ -149,6 +154,7 @@ class HomePage : public Page {
   int shownConsole_ = -1;
   tk::CControlUI* libraryNote_ = nullptr;
   bool libraryUnreadable_ = false;
+  std::string libraryReason_;
   bool arrivalPending_ = false;  // an adapter arrived and is still to be read
   std::function<int()> globalSettings_;
 };
