@@ -133,7 +133,6 @@ ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8
   o.kind = Kind::Accepted;
   o.title = title;
   o.index = index;
-  o.dirtyMask = kDirtyConfigBlock | kDirtyEngineBlock;
   std::string_view hint = model::presetHint(record.gameId);
   if (!hint.empty()) {
     o.hintTitle = std::string(model::presetDisplayName(record.gameId));
@@ -182,7 +181,6 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
   o.kind = Kind::Accepted;
   o.title = title;
   o.index = lib.macros().count() - 1;
-  o.dirtyMask = kDirtyMacroBlock;
   return o;
 }
 

@@ -9,8 +9,9 @@
 //   out = importConfigFile(lib, path);
 //   if (out.kind == AskOccupiedKey && messageBox(out) == Yes)
 //     out = importConfigFile(lib, path, /*occupiedKeyConfirmed=*/true);
-//   show out.title/out.text when kind == Message; on Accepted mark
-//   out.dirtyMask, rebuild the list, and show the hint when hintText is set.
+//   show out.title/out.text when kind == Message; on Accepted rebuild the
+//   list and show the hint when hintText is set. (What is unsaved follows
+//   from the library's bytes; an import marks nothing.)
 
 #include <cstdint>
 #include <optional>
@@ -67,9 +68,8 @@ struct ImportOutcome {
   int style = kStyleOk;
   std::uint8_t occupiedKey = 0;
 
-  // Accepted configuration or macro: its library slot and the blocks changed.
+  // Accepted configuration or macro: its library slot.
   int index = -1;
-  std::uint8_t dirtyMask = 0;
   // Accepted configuration: the game's settings hint as a prompt (title is
   // the game's display name); empty when the game has none.
   std::string hintTitle;

@@ -123,7 +123,6 @@ TEST_F(Exchange, ConfigImportAcceptsWithFreshSwitchKeyColourAndNoStartup) {
   ImportOutcome o = importConfig(lib, vec(buildConfigFile(c)), kRead);
   ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
   EXPECT_EQ(o.index, 1);
-  EXPECT_EQ(o.dirtyMask, kDirtyConfigBlock | kDirtyEngineBlock);
   const GameConfig& got = lib.config(1);
   EXPECT_EQ(got.nameText(), "Rainbow Six");
   EXPECT_EQ(got.switchKey, model::key::kF2);
@@ -375,7 +374,6 @@ TEST_F(Exchange, MacroImport) {
 
   ImportOutcome o = importMacro(lib, a, img, kRead);
   ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
-  EXPECT_EQ(o.dirtyMask, kDirtyMacroBlock);
   EXPECT_EQ(lib.macros().macro(o.index).ownerNameText(), "A");
 
   o = importMacro(lib, a, img, kRead);

@@ -390,7 +390,9 @@ bool HomePage::loadArrivalWhenFree() {
   // or page that holds a record would then edit another one. The read waits
   // until neither the editor nor a macro page is shown and no dialog is
   // open (the Home page and the frame's own pages hold no record).
-  if (!arrivalPending_ || frame_ == nullptr || tk::WindowImplBase::openDialogCount() > 0) return false;
+  if (!arrivalPending_ || frame_ == nullptr || tk::WindowImplBase::openDialogCount() > 0 || fileDialogOpen()) {
+    return false;
+  }
   const int page = frame_->currentPage();
   if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
     return false;
