@@ -740,3 +740,24 @@ TEST_F(EditorUi, AnArrivalWhileTheEditorIsOpenWaitsForTheHomePage) {
 
 }  // namespace
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// The name edit shows a name that is no text in the locale with stand-ins;
+// left untouched, the record keeps its bytes (and its macros their owner).
+TEST_F(EditorUi, ANameThatIsNoTextInTheLocaleSurvivesLeavingTheEditorUntouched) {
+  const int index = add(HostConsole::PS4, "Plain");
+  lib().config(index).setNameText("Caf\xe9");
+  ASSERT_EQ(lib().macros().newMacro(lib().config(index)), model::NewMacroResult::Added);
+  data->adapterWrote(model::kAllBlocks);
+  open(index);
+  ui.leave(*wnd, "editPlayName");
+  home();
+  EXPECT_EQ(lib().config(index).nameText(), "Caf\xe9");
+  EXPECT_EQ(lib().macros().macro(0).ownerNameText(), "Caf\xe9");
+  EXPECT_EQ(data->dirtyMask(), 0);
+}
+
+}  // namespace
+}  // namespace korvex::ui

@@ -767,3 +767,49 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
 
 }  // namespace
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// A configuration named elsewhere with bytes that are no text in the locale
+// ("Caf\xe9", Latin-1) is found by its place for every action of the page.
+TEST_F(HomeUi, AConfigurationWhoseNameIsNoTextInTheLocaleIsFoundByItsPlace) {
+  addRecord(HostConsole::PS4, "First");
+  addRecord(HostConsole::PS4, "Second", 1);
+  lib().config(1).setNameText("Caf\xe9");
+  data->adapterWrote(model::kAllBlocks);
+  refresh();
+
+  select(1);
+  ui.click(*wnd, "btnStartUp");
+  EXPECT_TRUE(lib().config(1).startup());
+  select(1);
+  ui.click(*wnd, "btnCopy");
+  ASSERT_EQ(lib().count(), 3);
+  EXPECT_EQ(lib().config(2).nameText(), "copy(1)Caf\xe9");
+
+  const std::string path = (work / "cafe.kxc").string();
+  select(1);
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnExportConfig");
+  EXPECT_EQ(box.text, "\nExport successfully!!");
+  EXPECT_EQ(fs::file_size(path), files::kConfigFileSize);
+
+  select(1);
+  ui.click(*wnd, "btnEdit");
+  EXPECT_EQ(data->currentConfigIndex(), 1);
+  wnd->selectPage(page_index::kHome);
+
+  refresh();
+  select(1);
+  answerBox(ui, box, tk::IDYES);
+  ui.click(*wnd, "btnDelete");
+  ASSERT_EQ(lib().count(), 2);
+  EXPECT_EQ(lib().config(0).nameText(), "First");
+  EXPECT_EQ(lib().config(1).nameText(), "copy(1)Caf\xe9");
+}
+
+}  // namespace
+}  // namespace korvex::ui

@@ -22,6 +22,7 @@
 #include "toolkit/win_defs.h"
 #include "toolkit/window.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/home/home_page.h"
 #include "ui/keys/keymap_dlg.h"
 #include "ui/macros/macro_editor_page.h"
@@ -888,6 +889,26 @@ TEST_F(MacroPages, AMacroWhoseNameIsNoTextInTheLocaleCanBeEditedCopiedExportedAn
   ui.click(*wnd, "btnDeleteMacro");
   ASSERT_EQ(macros().count(), 1);
   EXPECT_EQ(macros().macro(0).macroNameText(), name + "(1)");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while the macro manager is open is not read under
+// it; a change made meanwhile stays and is what Save writes.
+TEST_F(MacroPages, AnArrivalUnderTheMacroManagerReadsNothingOverItsChanges) {
+  macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Kept"));
+  openManager();
+  wnd->sendMessage(kMsgAdapterReady);
+  ui.click(*wnd, "btnNewMacro");
+  EXPECT_EQ(macros().count(), 2);
+  ui.click(*wnd, "btnHome");
+  EXPECT_TRUE(ui.seenDialogs().empty()) << "nothing read over the new macro";
+  EXPECT_EQ(macros().count(), 2);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 }
 
 }  // namespace
