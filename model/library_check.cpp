@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace korvex::model {
 
@@ -37,12 +38,15 @@ std::string consoleProblem(std::uint8_t console) {
   return "its console is " + std::to_string(console) + "; consoles are 0 to 4";
 }
 
-BlockVerdict damaged(std::string reason) {
+BlockVerdict damaged(std::vector<std::string> problems) {
   BlockVerdict v;
   v.state = BlockState::Damaged;
-  v.reason = std::move(reason);
+  v.reason = problems.front();
+  v.problems = std::move(problems);
   return v;
 }
+
+BlockVerdict damaged(std::string reason) { return damaged(std::vector<std::string>{std::move(reason)}); }
 
 BlockVerdict sound(int records) {
   BlockVerdict v;
@@ -85,6 +89,16 @@ std::string LibraryVerdict::reason() const {
   if (!configs.usable()) return "configuration block: " + configs.reason;
   if (!engine.usable()) return "engine block: " + engine.reason;
   return {};
+}
+
+std::vector<std::string> LibraryVerdict::problems() const {
+  std::vector<std::string> all;
+  const std::pair<const char*, const BlockVerdict*> blocks[] = {
+      {"macro block: ", &macros}, {"configuration block: ", &configs}, {"engine block: ", &engine}};
+  for (const auto& [name, block] : blocks) {
+    for (const std::string& p : block->problems) all.push_back(name + p);
+  }
+  return all;
 }
 
 std::vector<std::string> LibraryVerdict::notes() const {
@@ -143,14 +157,16 @@ BlockVerdict checkMacroBlock(std::span<const std::uint8_t> bytes) {
   if (count > kMaxMacros) {
     return damaged("it holds " + std::to_string(count) + " macros; at most " + std::to_string(kMaxMacros) + " fit");
   }
-  std::vector<std::string> mended;
+  std::vector<std::string> mended, problems;
   for (int i = 0; i < count; ++i) {
     auto macro = recordAt<MacroRecord>(bytes, kMacroRecordsOffset + kMacroRecordSize * i);
     if (std::string problem = macroRecordProblem(macro); !problem.empty()) {
-      return damaged(recordPrefix("macro", i, count) + problem);
+      problems.push_back(recordPrefix("macro", i, count) + problem);
+      continue;
     }
     for (const std::string& change : mendMacroFields(macro)) mended.push_back(recordPrefix("macro", i, count) + change);
   }
+  if (!problems.empty()) return damaged(std::move(problems));
   BlockVerdict verdict = sound(count);
   verdict.mended = std::move(mended);
   return verdict;
@@ -173,16 +189,18 @@ BlockVerdict checkConfigBlock(std::span<const std::uint8_t> bytes, const EngineC
     return damaged("its global key count is " + std::to_string(bytes[kGlobalKeyCountOffset]) + "; the list has " +
                    std::to_string(kGlobalKeyListSize) + " entries");
   }
-  std::vector<std::string> mended;
+  std::vector<std::string> mended, problems;
   for (int i = 0; i < count; ++i) {
     auto config = recordAt<GameConfig>(bytes, kConfigRecordsOffset + kGameConfigSize * i);
     if (std::string problem = configRecordProblem(config, catalogue); !problem.empty()) {
-      return damaged(recordPrefix("configuration", i, count) + problem);
+      problems.push_back(recordPrefix("configuration", i, count) + problem);
+      continue;
     }
     for (const std::string& change : mendConfigFields(config)) {
       mended.push_back(recordPrefix("configuration", i, count) + change);
     }
   }
+  if (!problems.empty()) return damaged(std::move(problems));
   BlockVerdict verdict = sound(count);
   verdict.mended = std::move(mended);
   return verdict;
@@ -200,13 +218,15 @@ BlockVerdict checkEngineBlock(std::span<const std::uint8_t> bytes, int slotsInUs
     }
     return {};
   }
+  std::vector<std::string> problems;
   for (int i = 0; i < inUse; ++i) {
     const auto slot = bytes.subspan(kEngineSlotsOffset + kEngineSlotSize * static_cast<std::size_t>(i))
                           .first<kEngineSlotSize>();
     if (std::string problem = engineSlotProblem(slot); !problem.empty()) {
-      return damaged(recordPrefix("slot", i, inUse) + problem);
+      problems.push_back(recordPrefix("slot", i, inUse) + problem);
     }
   }
+  if (!problems.empty()) return damaged(std::move(problems));
   return sound(inUse);
 }
 

@@ -28,6 +28,7 @@ enum class BlockState : std::uint8_t {
 struct BlockVerdict {
   BlockState state = BlockState::Empty;
   std::string reason;  // Damaged only, e.g. "configuration 3 of 5: its console is 9; consoles are 0 to 4"
+  std::vector<std::string> problems;  // Damaged: every problem found, `reason` first
   int records = 0;     // Sound: configurations or macros held (engine block: slots in use)
   // Sound: each field outside its bounds (model/record_bounds.h) and what a
   // load brings it to, e.g. "configuration 1 of 1: leftStickStrength 0 -> 1".
@@ -47,6 +48,8 @@ struct LibraryVerdict {
   // reason, e.g. "configuration block: configuration 2 of 4: its game 200 is
   // not in the catalogue for PS4".
   std::string reason() const;
+  // Every problem of every damaged block, each named with its block.
+  std::vector<std::string> problems() const;
 
   // The library's own rules that the loaded records break (see
   // libraryRuleProblems); a load keeps such records as they are.

@@ -233,6 +233,23 @@ TEST(LibraryCheck, BrokenLibraryRulesAreListedAndTheRecordsKept) {
   EXPECT_EQ(target.macroBytes(), source->macroBytes());
 }
 
+TEST(LibraryCheck, ADamagedLibraryListsEveryProblemItHas) {
+  auto source = sampleLibrary();
+  source->lib.config(0).gameId = 250;
+  source->lib.config(2).setConsole(static_cast<HostConsole>(7));
+  source->macros.macro(1).stepCount = 90;
+  Library target;
+  const LibraryVerdict verdict = load(target, source->macroBytes(), source->configBytes(), source->engineBytes());
+  EXPECT_FALSE(verdict.loadable());
+  EXPECT_EQ(verdict.reason(), "macro block: macro 2 of 3: it has 90 steps; at most 67 fit");
+  EXPECT_EQ(verdict.problems(), (std::vector<std::string>{
+                                    "macro block: macro 2 of 3: it has 90 steps; at most 67 fit",
+                                    "configuration block: configuration 1 of 4: its game 250 is not in the catalogue for PS4",
+                                    "configuration block: configuration 3 of 4: its console is 7; consoles are 0 to 4",
+                                }));
+  EXPECT_EQ(target.lib.count(), 0);
+}
+
 TEST(LibraryCheck, BlankMeansAllErasedOrAllZero) {
   EXPECT_TRUE(isBlankBlock(Bytes(16, 0xFF)));
   EXPECT_TRUE(isBlankBlock(Bytes(16, 0x00)));

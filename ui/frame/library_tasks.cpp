@@ -74,7 +74,10 @@ ReadResult readLibrary(MainFrame& frame, ReadNotes* notes, bool onArrival) {
   const model::LibraryVerdict verdict =
       model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);
   if (!verdict.loadable()) {
-    if (notes != nullptr) notes->reason = verdict.reason();
+    if (notes != nullptr) {
+      notes->reason = verdict.reason();
+      notes->problems = verdict.problems();
+    }
     state.setAdapterUnreadable(true);
     state.forgetAdapter();
     return ReadResult::Unreadable;

@@ -54,7 +54,8 @@ enum class ReadResult {
 // fields a load brought into range and the library rules the records break
 // (Loaded), each a plain line.
 struct ReadNotes {
-  std::string reason;
+  std::string reason;                  // the first problem
+  std::vector<std::string> problems;   // every problem, `reason` first
   std::vector<std::string> changes;
 };
 

@@ -444,9 +444,13 @@ void HomePage::loadFromKorvex(bool onDemand) {
       break;
     case ReadResult::Unreadable:
       std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", notes.reason.c_str());
-      showLibraryNote(true, notes.reason);
-      // Asked for, the reason is shown; on arrival the line carries it.
-      if (onDemand) showBox(kWarning, std::string(kMsgLibraryUnreadable) + "\n" + notes.reason, MB_OK);
+      {
+        std::string all;
+        for (const std::string& p : notes.problems) all += (all.empty() ? "" : "\n") + p;
+        showLibraryNote(true, all);
+        // Asked for, the list is shown; on arrival the line carries it.
+        if (onDemand) showBox(kWarning, std::string(kMsgLibraryUnreadable) + "\n" + all, MB_OK);
+      }
       break;
     case ReadResult::Failed:
       showLibraryNote(true);
