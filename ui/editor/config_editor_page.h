@@ -10,9 +10,10 @@
 // Key captures, right-click clears, the colour, the name, a wheel model
 // choice and the settings dialogs reach the record at once; the number edits
 // and the two drop lists are written by commit() (commitEditor), which the
-// Home page runs before it takes over. The configuration block is marked
-// changed when a byte of the record differs from the record as the editor
-// opened it: by commit(), and already when a change reaches the record.
+// Home page runs before it takes over. Nothing is marked: what is unsaved
+// follows from the record's bytes against what the adapter holds
+// (ManagerState). Every number edit hands the record only what the one
+// table of field bounds holds (model/record_bounds.h).
 
 #include <array>
 #include <cstdint>

@@ -158,9 +158,6 @@ void MacroEditorPage::showMacro(const model::MacroRecord& m) {
   filling_ = false;
 }
 
-// The record holds the change already; the Save indicator follows from what
-// the library holds (ManagerState::refreshDirty), so there is nothing to mark.
-void MacroEditorPage::changed() {}
 
 // ---- rows --------------------------------------------------------------------
 
@@ -262,7 +259,6 @@ void MacroEditorPage::onAddRow(tk::CControlUI* sender) {
   insertStepRow(at, m->steps[at]);
   // "+" on the last row shown adds a row below the view: bring it in.
   if (steps_ != nullptr && at < rowCount()) steps_->scrollIntoView(rowAt(at));
-  changed();
 }
 
 void MacroEditorPage::onRemoveRow(tk::CControlUI* sender) {
@@ -276,7 +272,6 @@ void MacroEditorPage::onRemoveRow(tk::CControlUI* sender) {
   std::memset(&m->steps[count - 1], 0, sizeof(model::MacroStep));
   m->stepCount = static_cast<std::uint8_t>(count - 1);
   removeStepRow(row);
-  changed();
 }
 
 void MacroEditorPage::onStepChosen(tk::TNotifyUI& msg) {
@@ -295,7 +290,6 @@ void MacroEditorPage::onStepChosen(tk::TNotifyUI& msg) {
   if (rowStep(*m, row).stepButtons[c] == button) return;
   takeRows(*m);
   m->steps[row].stepButtons[c] = button;
-  changed();
 }
 
 void MacroEditorPage::onTriggerMode(int index) {
@@ -303,7 +297,6 @@ void MacroEditorPage::onTriggerMode(int index) {
   if (m == nullptr || index < 0 || index >= static_cast<int>(kTriggerModeNames.size())) return;
   if (m->triggerMode == index) return;
   m->triggerMode = static_cast<std::uint8_t>(index);
-  changed();
 }
 
 void MacroEditorPage::onLostFocus(tk::TNotifyUI& msg) {
@@ -341,7 +334,6 @@ void MacroEditorPage::onHoldTime(tk::CEditUI* edit) {
   if (value != stored) {
     takeRows(*m);
     m->steps[row].holdMs = static_cast<std::uint16_t>(value);
-    changed();
   }
   if (warn) showMessageBox(kWarning, &frame_->window(), model::kMsgHoldTime, MB_OK);
 }
@@ -354,10 +346,7 @@ void MacroEditorPage::onName() {
   // text in the locale is shown with stand-ins that are not its bytes.
   if (nameEdit_->getText() == model::fromRecordText(m->macroNameText())) return;
   const model::MacroRenameResult result = lib.renameMacro(index_, nameEdit_->getText());
-  if (result == model::MacroRenameResult::Renamed) {
-    name_ = std::string(m->macroNameText());
-    changed();
-  }
+  if (result == model::MacroRenameResult::Renamed) name_ = std::string(m->macroNameText());
   // The name as stored first, as for the hold time: the box's focus loss
   // then finds the edit unchanged.
   nameEdit_->setText(model::fromRecordText(m->macroNameText()));
@@ -375,7 +364,6 @@ void MacroEditorPage::onHotKeyCleared() {
     return;
   }
   clearKeyField(hotKey_, m->macroHotKey);
-  changed();
 }
 
 void MacroEditorPage::onHotKeyClicked() {
@@ -392,7 +380,6 @@ void MacroEditorPage::onHotKeyClicked() {
   // The capture ran a dialog of its own: look the macro up again.
   if ((m = currentMacro()) == nullptr || m->macroHotKey == key) return;
   m->macroHotKey = key;
-  changed();
 }
 
 }  // namespace korvex::ui
