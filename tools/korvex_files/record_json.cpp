@@ -512,7 +512,15 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
   FileKind fk = fileKindOf(kind);
   switch (checkFile(fk, image)) {
     case FileCheck::Ok: {
-      if (kind == ImageKind::Backup) return checkBackupFile(image, model::builtInCatalogue()).text();
+      if (kind == ImageKind::Backup) {
+        const BackupCheck check = checkBackupFile(image, model::builtInCatalogue());
+        if (!check.ok()) return check.text();
+        // Sound, but a load mends fields or finds the library's rules broken:
+        // still "ok" (the manager takes it), and what it would say follows.
+        std::string verdict = "ok";
+        for (const std::string& note : check.blocks.notes()) verdict += (verdict == "ok" ? ", but " : "; ") + note;
+        return verdict;
+      }
       // What the manager's own intake refuses besides the ranges: a console
       // beyond 0 to 4, a game the catalogue lacks, a name without NUL.
       std::string problem;

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <random>
 
+#include "files/backup_file.h"
 #include "files/file_formats.h"
 #include "files/md5.h"
 #include "files/news_record.h"
+#include "model/catalogue/catalogue.h"
 #include "tools/korvex_files/sample_files.h"
 
 namespace korvex::files::json {
@@ -307,6 +309,28 @@ TEST(RecordJson, VerifyAndPackJudgeRecordsAsTheManagerDoes) {
     EXPECT_EQ(packImage(showImage(ImageKind::Config, image), kind, &warnings), image);
     EXPECT_EQ(warnings.empty(), std::string(c.verdict) == "ok") << c.verdict;
   }
+}
+
+}  // namespace
+}  // namespace korvex::files::json
+
+namespace korvex::files::json {
+namespace {
+
+// A backup the manager takes, but whose load would mend a field or finds
+// the library's rules broken: "ok" with what the load would say.
+TEST(RecordJson, VerifyListsWhatLoadingABackupWouldChangeOrFind) {
+  const model::Catalogue& cat = model::builtInCatalogue();
+  model::MacroLibrary macros;
+  model::ConfigLibrary lib(macros, cat);
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 0), "Alienation");
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 14), "Other");
+  EXPECT_EQ(verifyImage(ImageKind::Backup, buildBackupFile(lib)), "ok");
+  lib.config(1).setNameText("Alienation");
+  lib.config(1).hipSensitivity = 0;
+  EXPECT_EQ(verifyImage(ImageKind::Backup, buildBackupFile(lib)),
+            "ok, but configuration 2 of 2: hipSensitivity 0 -> 1; "
+            "configurations 1 and 2 on PS4 are both named \"Alienation\"");
 }
 
 }  // namespace
