@@ -210,9 +210,11 @@ def run():
     if not check(new is not None, "Home shows a push button named 'New'"):
         describe(main_window)
         return
-    for button in ["Copy", "Delete", "Edit", "Start-up", "Import", "Export", "Save", "Settings", "Help"]:
+    for button in ["Copy", "Delete", "Edit", "Start-up", "Import", "Export", "Settings", "Help"]:
         check(find(main_window, "push button", re.escape(button)) is not None,
               "Home shows a push button named %r" % button)
+    # "Save *" while something is not saved yet.
+    check(find(main_window, "push button", r"Save( \*)?") is not None, "Home shows a push button named 'Save'")
     configs = find(main_window, "list", "Configurations")
     check(configs is not None, "the configurations are a list named 'Configurations'")
     check(find(main_window, "label", "PS4") is not None, "the console shown is a label 'PS4'")
