@@ -137,7 +137,11 @@ TEST_F(VirtualLinkTest, ASecondTaskOnTheAdapterFailsAtOnceAndTheFirstCompletes) 
   EXPECT_EQ(sink_.withMessage(kError).size(), 1u);
   EXPECT_EQ(emulator_->readFlash(device::kMacroBlockAddress, block.size()), block);
 
-  // Once A has closed the adapter, B gets it.
+  // Once A has closed the adapter, B gets it. A's 100 comes with its last
+  // chunk, a moment before it closes the adapter: its worker is ended here,
+  // so the adapter is surely closed.
+  workerA.stop();
+  workerA.join();
   workerB.postTask(UsbTask::ReadDeviceInfo, kOwnerB);
   ASSERT_TRUE(sink_.waitForMessage(kResult));
   EXPECT_EQ(sink_.withMessage(kResult).front().window, kOwnerB);
