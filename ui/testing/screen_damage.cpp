@@ -4,6 +4,7 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace korvex::e2e {
@@ -27,6 +28,10 @@ struct ScreenDamage::Connection {
       std::free(e);
     }
     return drawn;
+  }
+  void waitForEvents(Clock::duration atMost) {
+    pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(atMost).count()) + 1);
   }
   // Empties the damaged region, so the next drawing reports again.
   void rearm() {
@@ -81,26 +86,41 @@ bool ScreenDamage::watch(const std::string& display, std::string& error) {
 
 void ScreenDamage::close() { x_.reset(); }
 
-bool ScreenDamage::waitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+bool ScreenDamage::waitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                             Clock::time_point* lastDrawn) {
   if (!x_) return false;
-  const auto end = Clock::now() + limit;
+  const auto start = Clock::now();
+  const auto end = start + limit;
   // What was drawn before the call counts as drawn just now.
   x_->drainDamage();
   x_->rearm();
-  auto quietAt = Clock::now() + quiet;
+  auto quietAt = start + quiet;
   for (;;) {
     if (xcb_connection_has_error(x_->c) != 0) return false;
     if (x_->drainDamage()) {
       x_->rearm();
-      quietAt = Clock::now() + quiet;
+      const auto seen = Clock::now();
+      if (lastDrawn != nullptr) *lastDrawn = seen;
+      quietAt = seen + quiet;
     }
     const auto now = Clock::now();
     if (now >= quietAt) return true;
     if (now >= end) return false;
-    const auto wake = std::min(quietAt, end);
-    pollfd p{xcb_get_file_descriptor(x_->c), POLLIN, 0};
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
-    ::poll(&p, 1, static_cast<int>(wait));
+    x_->waitForEvents(std::min(quietAt, end) - now);
+  }
+}
+
+std::optional<Clock::time_point> ScreenDamage::waitDrawing(std::chrono::milliseconds limit) {
+  if (!x_) return std::nullopt;
+  const auto end = Clock::now() + limit;
+  x_->drainDamage();
+  x_->rearm();
+  for (;;) {
+    if (xcb_connection_has_error(x_->c) != 0) return std::nullopt;
+    if (x_->drainDamage()) return Clock::now();
+    const auto now = Clock::now();
+    if (now >= end) return std::nullopt;
+    x_->waitForEvents(end - now);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace korvex::e2e {
@@ -27,8 +28,15 @@ class ScreenDamage {
 
   // Waits until nothing has been drawn for `quiet`, counted from the call
   // or from the last drawing seen, whichever is later. False when drawing
-  // went on until `limit` or the connection broke.
-  bool waitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+  // went on until `limit` or the connection broke. `lastDrawn`, when given,
+  // is set to when the last drawing was seen; it is left alone when there
+  // was none.
+  bool waitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                 std::chrono::steady_clock::time_point* lastDrawn = nullptr);
+
+  // Forgets what was drawn so far and waits for the next drawing: when it
+  // was seen, or nothing by `limit` (benchmarks time first frames by it).
+  std::optional<std::chrono::steady_clock::time_point> waitDrawing(std::chrono::milliseconds limit);
 
  private:
   struct Connection;

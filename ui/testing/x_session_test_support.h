@@ -95,6 +95,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running() {
     if (pid_ <= 0 || exited_) return false;
     int status = 0;
@@ -171,6 +172,8 @@ class XSession {
     server_.reset();
   }
   const std::string& display() const { return display_; }
+  // The session's own view of the drawing (benchmarks time frames by it).
+  ScreenDamage& screenDamage() const { return damage_; }
 
   // The environment of the programs shown on this display.
   // Sanitizer settings pass through, so a sanitizer build's children keep
