@@ -1,5 +1,8 @@
 #include "toolkit/detail/resources.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <QStringList>
 #include <algorithm>
 #include <iostream>
@@ -78,8 +81,17 @@ const QImage* loadCached(const std::string& file, bool reportMissing) {
   if (it != cache.end()) return it->second.get();
   std::unique_ptr<QImage> image;
   if (auto bytes = readSkinFile(file)) {
-    auto img = std::make_unique<QImage>();
-    if (img->loadFromData(bytes->data(), static_cast<int>(bytes->size())) && !img->isNull()) image = std::move(img);
+    // The skin holds PNG pictures only. Qt's own PNG reader, without the
+    // format guessed: guessing loads every image format plugin to ask each
+    // whether it reads the picture.
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                              static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    auto img = std::make_unique<QImage>(reader.read());
+    if (!img->isNull()) image = std::move(img);
   }
   if (!image && reportMissing) std::cerr << "korvex: picture " << file << " is missing from the skin or unreadable\n";
   const QImage* result = image.get();
