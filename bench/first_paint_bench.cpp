@@ -9,10 +9,11 @@
 // Each line gives the medians of both sides and the median, min and max of
 // the per-pair ratio.
 //
-//   bench_first_paint [PAIRS [MANAGER...]]
+//   bench_first_paint [--cold] [PAIRS [MANAGER...]]
 // PAIRS defaults to 11; MANAGER to this build's korvex-manager. Given more
 // than one (another build's, to compare before and after), each pair runs
-// the floor and then every manager.
+// the floor and every manager, in an order that turns pair by pair.
+// --cold times the cold starts alone.
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -220,21 +221,31 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+  int first = 1;
+  const bool coldOnly = argc > 1 && std::string(argv[1]) == "--cold";
+  if (coldOnly) ++first;
+  const int pairs = argc > first ? std::max(1, std::atoi(argv[first])) : 11;
   std::vector<std::string> managers;
-  for (int i = 2; i < argc; ++i) managers.push_back(argv[i]);
+  for (int i = first + 1; i < argc; ++i) managers.push_back(argv[i]);
   if (managers.empty()) managers.push_back(KORVEX_MANAGER_PATH);
   Bench bench;
   if (!bench.start()) return 1;
+  // Side 0 is the floor, side m + 1 manager m; the order turns by one each
+  // pair, so no side always runs first (or right after another).
+  const int sides = static_cast<int>(managers.size()) + 1;
   for (int i = 0; i < pairs; ++i) {
-    bench.coldStart(KORVEX_FLOOR_PATH, 0);
-    for (std::size_t m = 0; m < managers.size(); ++m) bench.coldStart(managers[m], static_cast<int>(m + 1));
+    for (int k = 0; k < sides; ++k) {
+      const int side = (i + k) % sides;
+      bench.coldStart(side == 0 ? KORVEX_FLOOR_PATH : managers[side - 1], side);
+    }
   }
-  for (int i = 0; i < pairs; ++i) {
-    if (!bench.floorRun(KORVEX_FLOOR_PATH)) std::fprintf(stderr, "floor run %d failed\n", i);
-    for (std::size_t m = 0; m < managers.size(); ++m)
-      if (!bench.managerRun(managers[m], KORVEX_SIM_PATH, i, static_cast<int>(m + 1)))
-        std::fprintf(stderr, "run %d of %s failed\n", i, managers[m].c_str());
+  for (int i = 0; i < pairs && !coldOnly; ++i) {
+    for (int k = 0; k < sides; ++k) {
+      const int side = (i + k) % sides;
+      const bool done = side == 0 ? bench.floorRun(KORVEX_FLOOR_PATH)
+                                  : bench.managerRun(managers[side - 1], KORVEX_SIM_PATH, i, side);
+      if (!done) std::fprintf(stderr, "run %d of %s failed\n", i, side == 0 ? "the floor" : managers[side - 1].c_str());
+    }
   }
   for (std::size_t m = 0; m < managers.size(); ++m) {
     if (managers.size() > 1) std::printf("%s\n", managers[m].c_str());
