@@ -175,7 +175,11 @@ void HostWidget::keyPressEvent(QKeyEvent* e) {
   if (window_ == nullptr) return;
   DesktopKey key{e->key(), (e->modifiers() & Qt::KeypadModifier) != 0, e->nativeScanCode(), e->nativeVirtualKey()};
   auto vk = translateKey(key, false);
-  window_->onKeyDown(vk ? vk->vk : 0);
+  unsigned modifiers = 0;
+  if (e->modifiers() & Qt::ShiftModifier) modifiers |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) modifiers |= MK_CONTROL;
+  if (e->modifiers() & Qt::AltModifier) modifiers |= MK_ALT;
+  window_->onKeyDown(vk ? vk->vk : 0, modifiers);
 }
 
 void HostWidget::closeEvent(QCloseEvent* e) {
@@ -190,6 +194,14 @@ void HostWidget::closeEvent(QCloseEvent* e) {
 }
 
 void HostWidget::resizeEvent(QResizeEvent*) {
+  // Without a window manager nothing holds a window to its size limits
+  // (any X client may resize it): it goes back within them, and the layout
+  // is never laid out at a size it was not made for.
+  const QSize bounded = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (bounded != size()) {
+    resize(bounded);
+    return;
+  }
   if (manager_) manager_->setClientSize(TSize{width(), height()});
 }
 
@@ -250,10 +262,9 @@ void HostWidget::focusInEvent(QFocusEvent*) {}
 void HostWidget::focusOutEvent(QFocusEvent*) {}
 
 bool HostWidget::focusNextPrevChild(bool next) {
-  // Qt asks for the next control when it disables the window (a modal
-  // dialog opens over it): that is no Tab press, and moving the focus
-  // would repaint the whole window for nothing.
-  if (!isEnabled()) return false;
+  // Qt asks for the next widget when the window is disabled for a modal
+  // window it owns; the focus stays where it is (the manager holds it).
+  if (!isEnabled()) return true;
   if (manager_ != nullptr && manager_->moveFocus(next)) return true;
   return QWidget::focusNextPrevChild(next);
 }

@@ -172,6 +172,8 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       {7, "key Return", 40, false},   {8, "key Escape", 41, true},     {9, "click 2", 175, false},
       {10, "click 8", 176, false},    {11, "click 9", 177, false},     {12, "click 4", 189, false},
       {13, "click 5", 190, false},    {14, "click 7", 191, false},     {15, "click 6", 192, false},
+      // Keys the code table does not list end the capture with 0.
+      {17, "key KP_Equal", 0, false}, {18, "key Hangul", 0, false},
   };
   for (const Case& c : cases) {
     openCapture(c.slot);
