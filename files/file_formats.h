@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/version.h"
+#include "base/version.h"
 #include "model/game_config.h"
 #include "model/macro_record.h"
 
@@ -20,7 +20,7 @@ namespace korvex::files {
 
 // Version triples (major, minor, stage) and their comparison are the ones
 // the upgrade verdict uses.
-using device::Version;
+using korvex::Version;
 
 inline constexpr Version kManagerVersion{1, 90, 0};
 inline constexpr Version kConfigFormatVersion{2, 0, 0};

@@ -1,13 +1,14 @@
 #pragma once
 // The dirty mask: which of the three flash blocks changed since the last
-// save. Save writes exactly the blocks whose bits are set.
+// save, under the names the records' and pages' code uses; the bits
+// themselves are part of the flash map.
 
-#include <cstdint>
+#include "base/flash_map.h"
 
 namespace korvex::model {
 
-inline constexpr std::uint8_t kDirtyConfigBlock = 0x01;
-inline constexpr std::uint8_t kDirtyMacroBlock = 0x02;
-inline constexpr std::uint8_t kDirtyEngineBlock = 0x04;
+using korvex::kDirtyConfigBlock;
+using korvex::kDirtyEngineBlock;
+using korvex::kDirtyMacroBlock;
 
 }  // namespace korvex::model

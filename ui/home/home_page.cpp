@@ -270,7 +270,7 @@ void HomePage::onNew() {
   const int result = dlg.showModal();
   // Escape also answers 1 but adds nothing; only an added record counts.
   if (result != tk::IDOK || dlg.chosenGame() < 0) return;
-  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   selectRecord(lib.count() - 1);  // a new record joins the library at its end
   showGameHint(dlg.chosenGame());
@@ -282,8 +282,8 @@ void HomePage::onDelete() {
   if (!selectedName(name, &index)) return;
   if (showBox(kWarning, kMsgDeleteConfirm, MB_YESNO) != tk::IDYES) return;
   const int macrosRemoved = library().deleteConfig(name);
-  state().markDirty(macrosRemoved > 0 ? files::kDirtyConfigBlock | files::kDirtyMacroBlock | files::kDirtyEngineBlock
-                              : files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  state().markDirty(macrosRemoved > 0 ? model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock
+                              : model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   list_->removeAt(index);
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
   showCount();
@@ -304,7 +304,7 @@ void HomePage::onCopy() {
   switch (lib.copyConfig(source, &added)) {
     case model::AddConfigResult::Added:
       addItemFor(lib.config(added));
-      state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+      state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
       showCount();
       selectRecord(added);
       return;
@@ -331,7 +331,7 @@ void HomePage::onImport(const std::optional<std::string>& path) {
   if (!model::isValidConsole(lib.block().currentConsole)) return;
   const files::ImportOutcome out = runConfigImport(frame_->window(), lib, path);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
-  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   selectRecord(out.index);
   showGameHint(lib.config(out.index).gameId);
@@ -362,7 +362,7 @@ void HomePage::onStartUp() {
   if (!library().setStartup(name)) return;
   // The rebuilt list keeps the user's item chosen for the next action.
   showConsole(library().block().currentConsole);
-  state().markDirty(files::kDirtyConfigBlock);
+  state().markDirty(model::kDirtyConfigBlock);
 }
 
 void HomePage::onSwitchConsole() {
@@ -495,7 +495,7 @@ void HomePage::onSettings() {
   model::ConfigLibrary& lib = library();
   const auto saved = std::make_unique<model::ConfigBlock>(lib.block());
   if (globalSettings_() == tk::IDOK) {
-    if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) state().markDirty(files::kDirtyConfigBlock);
+    if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) state().markDirty(model::kDirtyConfigBlock);
   } else {
     lib.block() = *saved;
   }
