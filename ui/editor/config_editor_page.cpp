@@ -20,7 +20,7 @@
 #include "ui/curve/curve_dlg.h"
 #include "ui/editor/controller_layout.h"
 #include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/common/file_dialogs.h"
 
 namespace korvex::ui {
 

@@ -25,7 +25,7 @@
 #include "ui/common/plain_sentences.h"
 #include "ui/frame/library_tasks.h"
 #include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/home/message_dlg.h"
 #include "ui/home/play_select_dlg.h"

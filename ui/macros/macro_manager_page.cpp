@@ -13,7 +13,7 @@
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/macros/macro_editor_page.h"
 
 namespace korvex::ui {
