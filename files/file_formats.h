@@ -12,12 +12,8 @@
 #include <string>
 #include <string_view>
 
-<<<<<<< HEAD
 #include "base/version.h"
-=======
-#include "device/version.h"
 #include "korvex_version.h"
->>>>>>> main
 #include "model/game_config.h"
 #include "model/macro_record.h"
 
