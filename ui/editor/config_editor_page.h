@@ -101,8 +101,6 @@ class ConfigEditorPage : public Page {
   // Marks the configuration block when the record differs from the record
   // as opened.
   void noteChange();
-  void onClick(tk::TNotifyUI& msg);
-  void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);
   void openDialog(std::string_view button);
   // The console's controller: picture, key buttons and captions in their

@@ -24,7 +24,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
 #include "ui/frame/library_tasks.h"
-#include "ui/frame/notify_table.h"
+#include "ui/frame/notify_router.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/home/message_dlg.h"
@@ -53,16 +53,30 @@ constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
 HomePage::~HomePage() = default;
 
 void HomePage::addHandlers(NotifyRouter& router) {
-  router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
-  router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
-  router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
-  router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
-  router.on(Handler::HomeLibrary, [this](tk::TNotifyUI& msg) {
-    const std::string& name = msg.sender->getName();
-    if (name == "btnReload") onReload();
-    else if (name == "btnBackup") onBackup();
-    else if (name == "btnRestore") onRestore();
-  });
+  const auto click = [&](std::string_view button, auto action) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI&) { action(*this); });
+  };
+  click("btnNew", [](HomePage& p) { p.onNew(); });
+  click("btnDelete", [](HomePage& p) { p.onDelete(); });
+  click("btnCopy", [](HomePage& p) { p.onCopy(); });
+  click("btnImportConfig", [](HomePage& p) { p.onImport(); });
+  click("btnExportConfig", [](HomePage& p) { p.onExport(); });
+  click("btnEdit", [](HomePage& p) { p.onEdit(); });
+  click("btnStartUp", [](HomePage& p) { p.onStartUp(); });
+  click("btnHostSwith", [](HomePage& p) { p.onSwitchConsole(); });
+  click("btnSave", [](HomePage& p) { p.onSave(); });
+  click("btnhelp", [](HomePage& p) { p.onHelp(); });
+  click("btnSettings", [](HomePage& p) { p.onSettings(); });
+  // The frame's own "btnHome" leads here.
+  click("btnHome", [](HomePage& p) { p.onHome(); });
+  click("btnMessage", [](HomePage& p) { p.onNews(); });
+  click("btnReload", [](HomePage& p) { p.onReload(); });
+  click("btnBackup", [](HomePage& p) { p.onBackup(); });
+  click("btnRestore", [](HomePage& p) { p.onRestore(); });
+  // A configuration item activated: as "btnEdit".
+  router.on(routeByUserData("itemactivate", "ListCtrlItem"), [this](tk::TNotifyUI&) { onEdit(); });
+  // The buttons that need a selection follow it.
+  router.on(route("itemselect", {"listConfigs"}), [this](tk::TNotifyUI&) { showSelectionButtons(); });
 }
 
 void HomePage::bind() {
@@ -84,22 +98,6 @@ void HomePage::bind() {
   // The indicator keeps the layout's look until the mask first changes.
   state().addDirtyObserver([this](std::uint8_t mask) { showDirty(mask); });
   if (state().isDirty()) showDirty(state().dirtyMask());
-}
-
-void HomePage::onClick(tk::TNotifyUI& msg) {
-  const std::string& name = msg.sender->getName();
-  if (name == "btnNew") onNew();
-  else if (name == "btnDelete") onDelete();
-  else if (name == "btnCopy") onCopy();
-  else if (name == "btnImportConfig") onImport();
-  else if (name == "btnExportConfig") onExport();
-  else if (name == "btnEdit") onEdit();
-  else if (name == "btnStartUp") onStartUp();
-  else if (name == "btnHostSwith") onSwitchConsole();
-  else if (name == "btnSave") onSave();
-  else if (name == "btnhelp") onHelp();
-  else if (name == "btnSettings") onSettings();
-  else if (name == "btnHome") onHome();
 }
 
 // ---- dirty mask, console, hint ----------------------------------------------

@@ -127,7 +127,6 @@ class HomePage : public Page {
   void showSelectionButtons();
   // Selects the item of library record `index` and scrolls it into view.
   void selectRecord(int index);
-  void onClick(tk::TNotifyUI& msg);
   // The Save indicator follows the dirty mask.
   void showDirty(std::uint8_t mask);
   int showBox(const char* title, const std::string& text, int style);
