@@ -111,7 +111,7 @@ void ConfigEditorPage::addHandlers(NotifyRouter& router) {
   change(routeByUserData("click", kKeyButtonUserData), [](ConfigEditorPage& p, GameConfig& rec, tk::CControlUI& key) {
     if (isKeyButton(&key)) captureSlotKey(p.frame_->window(), &key, rec, p.bindingContext());
   });
-  for (std::string_view button : kEditorDialogButtons) {
+  for (std::string_view button : dialogs_.buttons()) {
     change(route("click", {button}),
            [](ConfigEditorPage& p, GameConfig&, tk::CControlUI& sender) { p.openDialog(sender.getName()); });
   }
@@ -163,7 +163,7 @@ void ConfigEditorPage::bind() {
   }
   // A dialog still to come, or a macro manager the program does not carry,
   // leaves its button visibly unavailable rather than silent.
-  for (std::string_view button : kEditorDialogButtons) {
+  for (std::string_view button : dialogs_.buttons()) {
     if (tk::CButtonUI* b = bindControl<tk::CButtonUI>(button)) b->setEnabled(dialogs_.find(button) != nullptr);
   }
   if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->handles("click", "btnMacro"));

@@ -28,7 +28,7 @@ inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailin
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
 inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
 
-// Save as the Home page's "btnSave" does it; true when the blocks were
+// Save as the Home page does it; true when the blocks were
 // written, verified and the mask cleared. After a read whose blocks failed
 // the checks it writes all three, replacing what the adapter held. `madeStartup` is set when the
 // start-up rule marked a record. Every message has been shown.

@@ -29,6 +29,7 @@
 #include "ui/home/help_dlg.h"
 #include "ui/home/message_dlg.h"
 #include "ui/home/play_select_dlg.h"
+#include "ui/settings/global_settings_dlg.h"
 
 namespace korvex::ui {
 
@@ -49,6 +50,13 @@ constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
 };
 
 }  // namespace
+
+HomePage::HomePage() {
+  // One row per dialog the page opens from a button of its own.
+  dialogs_.set("btnSettings", [](MainFrame& frame) {
+    return runGlobalSettings(frame.window(), frame.state().library, &frame.worker());
+  });
+}
 
 HomePage::~HomePage() = default;
 
@@ -510,10 +518,11 @@ void HomePage::onHelp() {
 }
 
 void HomePage::onSettings() {
-  if (!globalSettings_) return;
+  const auto* open = dialogs_.find("btnSettings");
+  if (open == nullptr || frame_ == nullptr) return;
   model::ConfigLibrary& lib = library();
   const auto saved = std::make_unique<model::ConfigBlock>(lib.block());
-  if (globalSettings_() == tk::IDOK) {
+  if ((*open)(*frame_) == tk::IDOK) {
     if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) state().markDirty(model::kDirtyConfigBlock);
   } else {
     lib.block() = *saved;

@@ -15,6 +15,7 @@
 
 #include "files/news_record.h"
 #include "model/config_library.h"
+#include "ui/common/dialog_table.h"
 #include "ui/frame/library_tasks.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -55,7 +56,7 @@ inline constexpr char kMsgChooseConfigFirst[] =
 
 class HomePage : public Page {
  public:
-  HomePage() = default;
+  HomePage();
   ~HomePage() override;
 
   // Page.
@@ -79,7 +80,10 @@ class HomePage : public Page {
 
   // The global settings dialog that "btnSettings" runs on the configuration
   // block in place; its result 1 keeps the changes, any other undoes them.
-  void setGlobalSettingsDialog(std::function<int()> run) { globalSettings_ = std::move(run); }
+  // The page's own row opens the program's dialog; tests put theirs.
+  void setGlobalSettingsDialog(std::function<int()> run) {
+    dialogs_.set("btnSettings", [run = std::move(run)](MainFrame&) { return run(); });
+  }
 
   // A news record handed to the main window: kept and written to the news
   // file when it passes the intake rules, and the message button marked.
@@ -152,7 +156,8 @@ class HomePage : public Page {
   int shownConsole_ = -1;
   tk::CControlUI* libraryNote_ = nullptr;
   bool libraryUnreadable_ = false;
-  std::function<int()> globalSettings_;
+  // The dialogs the page opens, on the frame that carries it.
+  DialogTable<MainFrame> dialogs_;
 };
 
 }  // namespace korvex::ui
