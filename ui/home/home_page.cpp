@@ -12,6 +12,7 @@
 #include "files/backup_file.h"
 #include "files/exchange.h"
 #include "files/file_io.h"
+#include "model/console_facts.h"
 #include "model/library_check.h"
 #include "model/key_codes.h"
 #include "model/text_codec.h"
@@ -40,14 +41,6 @@ constexpr char kPageTitleName[] = "btnTitle";
 constexpr char kBackgroundName[] = "layWndBackground";
 constexpr char kDefaultGamePicture[] = "game_default.png";
 
-struct ConsoleLook {
-  const char* hostPicture;
-  const char* name;
-};
-constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
-    {"host_ps4.png", "PS4"},           {"host_xboxone.png", "XBOX ONE"}, {"host_ps3.png", "PS3"},
-    {"host_xbox360.png", "XBOX 360"}, {"host_switch.png", "SWITCH"},
-};
 
 }  // namespace
 
@@ -129,11 +122,11 @@ void HomePage::showDirty(std::uint8_t mask) {
 
 void HomePage::showConsole(std::uint8_t console) {
   if (model::isValidConsole(console)) {
-    const ConsoleLook& look = kConsoleLooks[console];
+    const model::ConsoleFacts& look = model::factsOf(static_cast<model::HostConsole>(console));
     // Each picture and console-only control that the layouts carry is set,
     // so the Home page follows the console without the editor's page.
-    if (hostPicture_ != nullptr) hostPicture_->setBkImage(look.hostPicture);
-    if (consoleName_ != nullptr) consoleName_->setText(look.name);
+    if (hostPicture_ != nullptr) hostPicture_->setBkImage(std::string(look.hostPicture));
+    if (consoleName_ != nullptr) consoleName_->setText(std::string(look.name));
     if (ps4Only_ != nullptr) ps4Only_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::PS4));
     if (switchOnly_ != nullptr) {
       switchOnly_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::Switch));
