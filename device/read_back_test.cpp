@@ -128,12 +128,15 @@ TEST_F(ReadBackTest, ADroppedChunkOrAFailedReadFailsTheSaveNamingTheAddress) {
     const char* text;
   };
   const Case cases[] = {
-      // Write chunk 101 is the macro block's 101st: 0x08008000 + 100 x 52.
-      {"drop-write+100", "Verify Flash: the adapter does not hold what was written at 0x08009450"},
-      // The first engine chunk after the two 16 KiB blocks.
-      {"drop-write+632", "Verify Flash: the adapter does not hold what was written at 0x08010000"},
-      {"silence@read+5", "Verify Flash: ReadFlash:Read(86,258) at 0x08008104"},
-      {"bad-header:address@read", "Verify Flash: ReadFlash:Verify(86,-2) at 0x08008000"},
+      // Every block's head chunk waits for the end, so write chunk 101 is
+      // the macro block's 102nd: 0x08008000 + 101 x 52.
+      {"drop-write+100", "Verify Flash: the adapter does not hold what was written at 0x08009484"},
+      // The engine block's second chunk, after the bodies of the two 16 KiB blocks.
+      {"drop-write+630", "Verify Flash: the adapter does not hold what was written at 0x08010034"},
+      // The first of the three heads, written once every body reads back equal.
+      {"drop-write+1890", "Verify Flash: the adapter does not hold what was written at 0x08008000"},
+      {"silence@read+5", "Verify Flash: ReadFlash:Read(86,258) at 0x08008138"},
+      {"bad-header:address@read", "Verify Flash: ReadFlash:Verify(86,-2) at 0x08008034"},
   };
   const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A), configs(kConfigBlockSize, 0xA5),
       engine(kEngineBlockSize, 0x3C);

@@ -78,6 +78,8 @@ void UsbWorker::stop() {
   wake_.notify_all();
 }
 
+void UsbWorker::cancelTask() { link_.cancelTransfers(); }
+
 void UsbWorker::join() {
   if (thread_.joinable()) thread_.join();
 }
@@ -120,10 +122,12 @@ bool UsbWorker::peekAndRemove(Message& out) {
 }
 
 bool UsbWorker::serve(const Message& message) {
+  link_.resumeTransfers();
   switch (message.code) {
     case code(UsbTask::ReadDeviceInfo): readDeviceInfo(message.window); return true;
     case code(UsbTask::WriteJob): writeJob(message.window); return true;
     case code(UsbTask::ReadLibrary): readLibrary(message.window); return true;
+    case code(UsbTask::ReadLibraryHeads): readLibraryHeads(message.window); return true;
     case code(UsbTask::ReadKeyCode): readKeyCode(message.window); return !quitRequested();
     case code(UsbTask::RunUpgrade): return !runUpgrade(message.window);
     default: return true;  // StopKeyCode and anything else outside a key-code poll
@@ -174,8 +178,16 @@ void UsbWorker::writeJob(WindowId window) {
   // A verified job counts its bytes twice, written and read back, and
   // says 100 only after the last comparison.
   TransferProgress progress(&sink_, window, verify ? 2 * job.total() : job.total(), verify);
-  if (link_.EraseFlash() != 0 || link_.WriteFlash(progress) != 0) return failTask(window);
-  if (verify && link_.VerifyFlash(progress) != 0) return failTask(window);
+  if (link_.EraseFlash() != 0) return failTask(window);
+  if (!verify) {
+    if (link_.WriteFlash(progress) != 0) return failTask(window);
+  } else {
+    // The head chunks go last, once everything behind them is stored and
+    // read back equal: they are the library's commit point.
+    for (const ChunkPart part : {ChunkPart::Body, ChunkPart::Heads}) {
+      if (link_.WriteFlash(progress, part) != 0 || link_.VerifyFlash(progress, part) != 0) return failTask(window);
+    }
+  }
   link_.closeDevice();
   progress.finish();
 }
@@ -187,17 +199,34 @@ void UsbWorker::readLibrary(WindowId window) {
   TransferProgress progress(&sink_, window, kLibraryBytes, true);
   for (const LibraryBlockPlace& place : libraryBlockPlaces(*blocks)) {
     std::uint32_t failed = place.address;
-    if (link_.ReadFlash(place.address, place.bytes, &progress, &failed) != 0) {
-      char at[16];
-      std::snprintf(at, sizeof at, "0x%08X", failed);
-      link_.setLastError("Read Korvex: " + link_.lastError() + " at " + at);
-      return failTask(window);
-    }
+    if (link_.ReadFlash(place.address, place.bytes, &progress, &failed) != 0) return failRead(window, failed);
   }
   // The blocks are in place before the 100 that tells the window to take them.
   link_.setLibraryBlocks(std::move(blocks));
   link_.closeDevice();
   progress.finish();
+}
+
+void UsbWorker::readLibraryHeads(WindowId window) {
+  link_.setLibraryHeads(nullptr);
+  if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
+  auto heads = std::make_shared<LibraryHeads>();
+  TransferProgress progress(&sink_, window, 3 * kHeadChunkSize, true);
+  const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::uint32_t failed = addresses[i];
+    if (link_.ReadFlash(addresses[i], heads->heads[i], &progress, &failed) != 0) return failRead(window, failed);
+  }
+  link_.setLibraryHeads(std::move(heads));
+  link_.closeDevice();
+  progress.finish();
+}
+
+void UsbWorker::failRead(WindowId window, std::uint32_t address) {
+  char at[16];
+  std::snprintf(at, sizeof at, "0x%08X", address);
+  link_.setLastError("Read Korvex: " + link_.lastError() + " at " + at);
+  failTask(window);
 }
 
 void UsbWorker::readKeyCode(WindowId window) {

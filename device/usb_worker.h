@@ -54,6 +54,10 @@ class UsbWorker {
   // Ends the worker after the messages already queued (a running key-code
   // poll ends at once; an upgrade poll ends at its next pause).
   void stop();
+  // Thread-safe. Stops the task that runs now before its next flash chunk
+  // (it fails with its window's UsbError, the text naming where it
+  // stopped); a task that has not started yet is not affected.
+  void cancelTask();
   void join();
   // True from startWorker until the thread has ended.
   bool running() const;
@@ -78,6 +82,9 @@ class UsbWorker {
   void readDeviceInfo(WindowId window);
   void writeJob(WindowId window);
   void readLibrary(WindowId window);
+  void readLibraryHeads(WindowId window);
+  // A ReadLibrary failure: "Read Korvex: <the read's text> at 0x...".
+  void failRead(WindowId window, std::uint32_t address);
   void readKeyCode(WindowId window);
   bool runUpgrade(WindowId window);  // true when the worker is to end
   void pause(std::uint32_t ms);
