@@ -170,6 +170,16 @@ void DeviceLink::setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks) {
   libraryBlocks_ = std::move(blocks);
 }
 
+LibraryJudge DeviceLink::libraryJudge() const {
+  std::lock_guard lock(mutex_);
+  return libraryJudge_;
+}
+
+void DeviceLink::setLibraryJudge(LibraryJudge judge) {
+  std::lock_guard lock(mutex_);
+  libraryJudge_ = std::move(judge);
+}
+
 std::shared_ptr<const LibraryHeads> DeviceLink::libraryHeads() const {
   std::lock_guard lock(mutex_);
   return libraryHeads_;

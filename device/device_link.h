@@ -155,6 +155,9 @@ class DeviceLink {
   // until then and after a failed one.
   std::shared_ptr<const LibraryBlocks> libraryBlocks() const;
   void setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks);
+  // Set on the UI thread before ReadLibrary is posted; none: no re-read.
+  LibraryJudge libraryJudge() const;
+  void setLibraryJudge(LibraryJudge judge);
   // The same for ReadLibraryHeads.
   std::shared_ptr<const LibraryHeads> libraryHeads() const;
   void setLibraryHeads(std::shared_ptr<const LibraryHeads> heads);
@@ -170,6 +173,7 @@ class DeviceLink {
   StatusBlock status_;
   std::shared_ptr<const LibraryBlocks> libraryBlocks_;
   std::shared_ptr<const LibraryHeads> libraryHeads_;
+  LibraryJudge libraryJudge_;
 
   std::atomic<bool> cancelled_{false};
   std::unique_ptr<HidTransport> transport_;  // worker thread only

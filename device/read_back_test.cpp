@@ -109,6 +109,44 @@ TEST_F(ReadBackTest, AFailedReadNamesTheChunkAndLeavesNoBlocks) {
   EXPECT_EQ(link.lastError(), "Read Korvex: OpenDevice(2)");
 }
 
+TEST_F(ReadBackTest, WhatTheChecksRefuseIsReadOnceMoreBeforeItIsHandedOver) {
+  const std::uint64_t library = 2 * chunks(kMacroBlockSize) + chunks(kEngineBlockSize);
+  int judged = 0;
+  bool sound = true;
+  link.setLibraryJudge([&](const LibraryBlocks&) {
+    ++judged;
+    return sound;
+  });
+  run(UsbTask::ReadLibrary);
+  EXPECT_EQ(judged, 1);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), library);
+
+  sound = false;
+  run(UsbTask::ReadLibrary);
+  EXPECT_EQ(judged, 2) << "the second read is handed over for the caller to judge";
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 3 * library);
+  EXPECT_EQ(percents(), oneToHundred());
+  EXPECT_TRUE(sink.blocksAtHundred);
+  EXPECT_TRUE(sink.withMessage(kError).empty());
+}
+
+TEST_F(ReadBackTest, ABackupReadIsHandedOverOnlyWhenTwoReadsAgree) {
+  const std::uint64_t library = 2 * chunks(kMacroBlockSize) + chunks(kEngineBlockSize);
+  run(UsbTask::ReadLibraryTwice);
+  EXPECT_TRUE(sink.withMessage(kError).empty()) << link.lastError();
+  EXPECT_EQ(percents(), oneToHundred());
+  ASSERT_NE(link.libraryBlocks(), nullptr);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 2 * library);
+
+  // Every reply from the 401st on comes back with its first byte changed.
+  faults("bad-data@read+400");
+  run(UsbTask::ReadLibraryTwice);
+  ASSERT_EQ(sink.withMessage(kError), (std::vector<Posted>{{kDialog, kError, 0, 0}}));
+  EXPECT_EQ(link.lastError(), "Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
+  EXPECT_EQ(link.libraryBlocks(), nullptr);
+  for (std::uintptr_t p : percents()) EXPECT_LT(p, 100u);
+}
+
 TEST_F(ReadBackTest, ASaveReadsItsBlocksBackAndRunsOneBarOverBoth) {
   const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A);
   std::string error;

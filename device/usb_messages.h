@@ -17,6 +17,7 @@ enum class UsbTask : std::uint32_t {
   RunUpgrade = 1230,      // window: the progress dialog
   ReadLibrary = 1231,     // window: the progress dialog; the blocks land in DeviceLink::libraryBlocks()
   ReadLibraryHeads = 1232,  // window: the asking window; the heads land in DeviceLink::libraryHeads()
+  ReadLibraryTwice = 1233,  // as ReadLibrary, handing the blocks over only when two reads agree (backups)
 };
 
 // Window messages posted by the device layer (wParam, lParam as noted).

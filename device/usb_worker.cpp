@@ -126,7 +126,8 @@ bool UsbWorker::serve(const Message& message) {
   switch (message.code) {
     case code(UsbTask::ReadDeviceInfo): readDeviceInfo(message.window); return true;
     case code(UsbTask::WriteJob): writeJob(message.window); return true;
-    case code(UsbTask::ReadLibrary): readLibrary(message.window); return true;
+    case code(UsbTask::ReadLibrary): readLibrary(message.window, false); return true;
+    case code(UsbTask::ReadLibraryTwice): readLibrary(message.window, true); return true;
     case code(UsbTask::ReadLibraryHeads): readLibraryHeads(message.window); return true;
     case code(UsbTask::ReadKeyCode): readKeyCode(message.window); return !quitRequested();
     case code(UsbTask::RunUpgrade): return !runUpgrade(message.window);
@@ -192,19 +193,40 @@ void UsbWorker::writeJob(WindowId window) {
   progress.finish();
 }
 
-void UsbWorker::readLibrary(WindowId window) {
+void UsbWorker::readLibrary(WindowId window, bool twice) {
   link_.setLibraryBlocks(nullptr);
   if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
+  const LibraryJudge judge = link_.libraryJudge();
+  TransferProgress progress(&sink_, window, twice ? 2 * kLibraryBytes : kLibraryBytes, true);
   auto blocks = std::make_shared<LibraryBlocks>();
-  TransferProgress progress(&sink_, window, kLibraryBytes, true);
-  for (const LibraryBlockPlace& place : libraryBlockPlaces(*blocks)) {
-    std::uint32_t failed = place.address;
-    if (link_.ReadFlash(place.address, place.bytes, &progress, &failed) != 0) return failRead(window, failed);
+  if (!readBlocks(*blocks, &progress, window)) return;
+  // The link has no checksum of its own: what the checks refuse is read
+  // once more before it is judged (the bar waits at 99 meanwhile), and a
+  // backup is taken only from two reads that agree.
+  if (twice || (judge && !judge(*blocks))) {
+    auto again = std::make_shared<LibraryBlocks>();
+    if (!readBlocks(*again, twice ? &progress : nullptr, window)) return;
+    if (twice && *again != *blocks) {
+      link_.setLastError("Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
+      return failTask(window);
+    }
+    blocks = std::move(again);
   }
   // The blocks are in place before the 100 that tells the window to take them.
   link_.setLibraryBlocks(std::move(blocks));
   link_.closeDevice();
   progress.finish();
+}
+
+bool UsbWorker::readBlocks(LibraryBlocks& blocks, TransferProgress* progress, WindowId window) {
+  for (const LibraryBlockPlace& place : libraryBlockPlaces(blocks)) {
+    std::uint32_t failed = place.address;
+    if (link_.ReadFlash(place.address, place.bytes, progress, &failed) != 0) {
+      failRead(window, failed);
+      return false;
+    }
+  }
+  return true;
 }
 
 void UsbWorker::readLibraryHeads(WindowId window) {

@@ -81,7 +81,11 @@ class UsbWorker {
   void failTask(WindowId window);
   void readDeviceInfo(WindowId window);
   void writeJob(WindowId window);
-  void readLibrary(WindowId window);
+  // `twice`: ReadLibraryTwice.
+  void readLibrary(WindowId window, bool twice);
+  // The three blocks into `blocks`; false when the read failed (the task
+  // has failed then).
+  bool readBlocks(LibraryBlocks& blocks, TransferProgress* progress, WindowId window);
   void readLibraryHeads(WindowId window);
   // A ReadLibrary failure: "Read Korvex: <the read's text> at 0x...".
   void failRead(WindowId window, std::uint32_t address);

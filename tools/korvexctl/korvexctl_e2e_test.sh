@@ -299,7 +299,7 @@ case $case in
     start_sim --flash "$dir/cut.bin" --fault bad-data@read+400
     ctl backup "$dir/bad.kxb"
     [ $rc -eq 1 ] || fail "backup of damaged reads exit $rc: $out"
-    [[ $out == *"two reads of the adapter's library differ"* ]] || fail "bad-data: $out"
+    [[ $out == *"two reads of what the adapter holds differ"* ]] || fail "bad-data: $out"
     [ -e "$dir/bad.kxb" ] && fail "a backup was written from damaged reads"
     stop_sim
     ;;

@@ -17,6 +17,7 @@
 #include "files/backup_file.h"
 #include "files/file_io.h"
 #include "model/catalogue/catalogue.h"
+#include "model/library_check.h"
 #include "tools/korvexctl/progress_line.h"
 
 namespace korvex::ctl {
@@ -101,15 +102,17 @@ bool libraryReachable(Session& session, const Judged& adapter) {
 }
 
 // The blocks the adapter holds, read under progress; null on a failure.
-std::shared_ptr<const device::LibraryBlocks> readLibrary(Session& session, const char* title = "Reading Korvex") {
-  if (runTask(session, device::UsbTask::ReadLibrary, title, kReadStopped) != TaskEnd::Done) return nullptr;
+// What the checks refuse is read once more before it is judged; `task`
+// ReadLibraryTwice takes the blocks only from two reads that agree.
+std::shared_ptr<const device::LibraryBlocks> readLibrary(Session& session,
+                                                         device::UsbTask task = device::UsbTask::ReadLibrary) {
+  session.link().setLibraryJudge([](const device::LibraryBlocks& b) {
+    return model::checkLibraryBlocks(b.macros, b.configs, b.engine, model::builtInCatalogue()).loadable();
+  });
+  if (runTask(session, task, "Reading Korvex", kReadStopped) != TaskEnd::Done) return nullptr;
   auto blocks = session.link().libraryBlocks();
   if (!blocks) std::fprintf(stderr, "korvexctl: the adapter's blocks did not arrive\n");
   return blocks;
-}
-
-bool sameBlocks(const device::LibraryBlocks& a, const device::LibraryBlocks& b) {
-  return a.macros == b.macros && a.configs == b.configs && a.engine == b.engine;
 }
 
 // A boot image's header opens the sector it was written into.
@@ -154,16 +157,8 @@ int backupLibrary(Session& session, const Judged& adapter, const std::string& pa
   if (!libraryReachable(session, adapter)) return 1;
   // The link has no checksum of its own: a backup is taken only from two
   // reads that agree, so data damaged on its way back is never kept.
-  const auto blocks = readLibrary(session);
+  const auto blocks = readLibrary(session, device::UsbTask::ReadLibraryTwice);
   if (!blocks || holdsPreparedUpgrade(*blocks)) return 1;
-  const auto again = readLibrary(session, "Reading Korvex again");
-  if (!again) return 1;
-  if (!sameBlocks(*blocks, *again)) {
-    std::fprintf(stderr,
-                 "korvexctl: two reads of the adapter's library differ (the link damaged data on its way); no "
-                 "backup was written\n");
-    return 1;
-  }
   const std::vector<std::uint8_t> image =
       files::buildBackupFile(files::BackupBlocks{blocks->macros, blocks->configs, blocks->engine});
   const files::BackupCheck check = files::checkBackupFile(image, model::builtInCatalogue());

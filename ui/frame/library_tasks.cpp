@@ -47,9 +47,15 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   return true;
 }
 
-std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame) {
-  const ProgressResult run = runTaskWithProgress(frame.window(), frame.worker(), frame.link(),
-                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
+std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame, bool twice) {
+  // Blocks the checks refuse are read once more before they are judged.
+  const model::EngineCatalogue& catalogue = frame.state().catalogue;
+  frame.link().setLibraryJudge([&catalogue](const device::LibraryBlocks& b) {
+    return model::checkLibraryBlocks(b.macros, b.configs, b.engine, catalogue).loadable();
+  });
+  const ProgressResult run =
+      runTaskWithProgress(frame.window(), frame.worker(), frame.link(), progress_mode::kReadLibrary,
+                          twice ? device::UsbTask::ReadLibraryTwice : device::UsbTask::ReadLibrary);
   if (run != ProgressResult::Done) return nullptr;
   return frame.link().libraryBlocks();
 }

@@ -33,7 +33,10 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 
 // The three blocks as the adapter holds them, read under the progress
 // dialog "Reading Korvex"; null when the link failed (lastError says why).
-std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame);
+// Blocks the library checks refuse are read once more before they are
+// handed over; with `twice` (a backup) they are read twice and handed over
+// only when both reads agree.
+std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame, bool twice = false);
 
 enum class ReadResult {
   Loaded,      // the library now holds what the adapter holds; nothing is dirty

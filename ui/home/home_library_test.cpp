@@ -199,6 +199,26 @@ TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
   EXPECT_EQ(lib().count(), 2) << "the manager shows what was restored";
 }
 
+TEST_F(HomeLibrary, BackUpNeverKeepsDataDamagedOnItsWayBack) {
+  addRecord("Alpha");
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(lib().block())),
+              bytes(model::bytesOf(lib().engineBlock())));
+  std::string error;
+  // Every reply from the 401st on has its first data byte changed: the
+  // first read passes the checks, and the second differs from it.
+  const auto faults = sim::parseFaults("bad-data@read+400", error);
+  ASSERT_TRUE(faults) << error;
+  for (const sim::Fault& f : *faults) host.emulator().addFault(f);
+  const std::string path = (host.work() / "bad.kxb").string();
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnBackup");
+  ASSERT_TRUE(ui.waitFor([&] { return host.wnd().usbErrors > 0; }));
+  EXPECT_EQ(host.link().lastError(),
+            "Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(ui.fileRequests().empty()) << "no file was asked for";
+}
+
 TEST_F(HomeLibrary, ADamagedBackupIsRefusedAndNothingIsWritten) {
   addRecord("Alpha");
   const std::string path = (host.work() / "damaged.kxb").string();

@@ -408,9 +408,9 @@ void HomePage::onReload() {
 
 void HomePage::onBackup() {
   if (frame_ == nullptr) return;
-  // A backup keeps what Korvex holds, read afresh, and only when it passes
-  // the checks a restore makes.
-  const auto blocks = readAdapterBlocks(*frame_);
+  // A backup keeps what Korvex holds, read afresh (twice, and only when
+  // both reads agree), and only when it passes the checks a restore makes.
+  const auto blocks = readAdapterBlocks(*frame_, true);
   if (!blocks) {
     frame_->postUsbError();
     return;
