@@ -131,6 +131,11 @@ class DeviceLink {
   // code and a text naming the address.
   std::int32_t VerifyFlash(TransferProgress& progress, ChunkPart part = ChunkPart::All);
 
+  // Whether the last WriteJob got as far as its erase: false when it
+  // failed before (open, head check), so the adapter holds what it held.
+  bool jobReachedFlash() const { return jobReachedFlash_.load(); }
+  void setJobReachedFlash(bool reached) { jobReachedFlash_.store(reached); }
+
   // Any thread. From now on the flash transfers (ReadFlash of a range,
   // WriteFlash, VerifyFlash) stop before their next chunk with
   // kTransferStopped and a text naming the address, until
@@ -176,6 +181,7 @@ class DeviceLink {
   LibraryJudge libraryJudge_;
 
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> jobReachedFlash_{false};
   std::unique_ptr<HidTransport> transport_;  // worker thread only
   std::unique_ptr<FlashImage> job_;
 };

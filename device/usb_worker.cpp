@@ -173,12 +173,28 @@ void UsbWorker::readDeviceInfo(WindowId window) {
 }
 
 void UsbWorker::writeJob(WindowId window) {
+  link_.setJobReachedFlash(false);
   if (!openForTask(window, "OpenDevice(%d)")) return;
   const FlashImage& job = link_.job();
+  if (const auto& expected = job.expectedHeads()) {
+    // Checked in the same opening as the write, under the adapter's lock,
+    // so nobody writes between the look and the erase.
+    LibraryHeads held;
+    const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::uint32_t failed = addresses[i];
+      if (link_.ReadFlash(addresses[i], held.heads[i], nullptr, &failed) != 0) return failRead(window, failed);
+    }
+    if (held != *expected) {
+      link_.setLastError(kTextLibraryChanged);
+      return failTask(window);
+    }
+  }
   const bool verify = job.verifyAfterWrite();
   // A verified job counts its bytes twice, written and read back, and
   // says 100 only after the last comparison.
   TransferProgress progress(&sink_, window, verify ? 2 * job.total() : job.total(), verify);
+  link_.setJobReachedFlash(true);
   if (link_.EraseFlash() != 0) return failTask(window);
   if (!verify) {
     if (link_.WriteFlash(progress) != 0) return failTask(window);

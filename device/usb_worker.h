@@ -24,6 +24,11 @@ class Sleeper {
   virtual void sleepMs(std::uint32_t ms) = 0;
 };
 
+// A WriteJob whose expected heads the adapter does not hold fails with
+// this text, having written nothing.
+inline constexpr char kTextLibraryChanged[] =
+    "Korvex no longer holds the library last read or saved here; nothing was written.";
+
 inline constexpr std::uint32_t kUpgradePollMs = 280;
 inline constexpr std::uint32_t kMaxUpgradePolls = 100;
 

@@ -31,6 +31,7 @@ using device::code;
 // (its next transfer fails at once or after its time-out) or once the task
 // was told to stop (it stops before its next chunk).
 constexpr std::chrono::milliseconds kTaskEndWait{5000};
+constexpr std::chrono::milliseconds kRemovalNoticeWait{500};
 
 enum class TaskEnd { Done, Failed, Stopped };
 
@@ -68,6 +69,12 @@ TaskEnd runTask(Session& session, device::UsbTask task, const char* title, const
     return TaskEnd::Stopped;
   }
   if (!failed) return done ? TaskEnd::Done : TaskEnd::Failed;
+  // The worker often sees a vanished adapter before the removal's notice
+  // arrives; a moment's wait lets the message say which it was.
+  if (!removed) {
+    session.run([&](const Message& m) { return removed = m.message == code(UsbResult::AdapterRemoved); },
+                kRemovalNoticeWait);
+  }
   std::string text = session.link().lastError();
   if (text.empty()) text = "the adapter gave no reason";
   if (removed) {
@@ -202,9 +209,10 @@ int restoreLibrary(Session& session, const Judged& adapter, const std::vector<st
   }
   if (const TaskEnd end = runTask(session, device::UsbTask::WriteJob, "Restoring Korvex", kIncomplete);
       end != TaskEnd::Done) {
-    // An open that failed erased nothing; anything later left the library
-    // cut off, which its next read refuses until it is written whole.
-    const bool nothingWritten = session.link().lastError().rfind("OpenDevice(", 0) == 0;
+    // A job that failed before its erase changed nothing; anything later
+    // left the library cut off, which its next read refuses until it is
+    // written whole.
+    const bool nothingWritten = !session.link().jobReachedFlash();
     if (end == TaskEnd::Failed) std::fprintf(stderr, "korvexctl: %s\n", nothingWritten ? kReadStopped : kIncomplete);
     return 1;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace korvex::device {
@@ -24,12 +25,25 @@ inline constexpr std::uint32_t kMsgAdapterReady = 0x0400 + 240;
 inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
 inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
+inline constexpr char kMsgSaveCutOff[] = "The last Save was cut off, so Korvex holds no whole library; Save will write it again.";
+inline constexpr char kMsgAdapterChanged[] =
+    "Korvex no longer holds the library last read or saved here: another program may have written it.\n"
+    "Yes: load what Korvex holds now (the changes made here are lost).\n"
+    "No: save all of this library over it.";
+
+enum class ReadResult;
 
 // Save as the Home page's "btnSave" does it; true when the blocks were
 // written, verified and the mask cleared. After a read whose blocks failed
-// the checks it writes all three, replacing what the adapter held. `madeStartup` is set when the
-// start-up rule marked a record. Every message has been shown.
-bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
+// the checks, or a write that was cut off, it writes all three, replacing
+// what the adapter held. Writing only some blocks, it first makes sure the
+// adapter still holds the library last read or saved here; when it does
+// not, it asks whether to load what the adapter holds (`reloaded` gets the
+// read's result) or to write all three over it, and never writes a mix. A
+// job that fails after its erase leaves the state's cut-off mark.
+// `madeStartup` is set when the start-up rule marked a record. Every
+// message has been shown.
+bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr, std::optional<ReadResult>* reloaded = nullptr);
 
 // The three blocks as the adapter holds them, read under the progress
 // dialog "Reading Korvex"; null when the link failed (lastError says why).
@@ -38,7 +52,7 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 // only when both reads agree.
 std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame, bool twice = false);
 
-enum class ReadResult {
+enum class ReadResult : int {
   Loaded,      // the library now holds what the adapter holds; nothing is dirty
   Unreadable,  // the blocks failed the checks; the library is as it was
   Failed,      // the link failed (lastError says why); the library is as it was

@@ -19,6 +19,13 @@ void ManagerState::clearDirty() {
   for (const DirtyObserver& observer : dirtyObservers_) observer(dirty_);
 }
 
+void ManagerState::noteWriteCutOff() {
+  adapterUnreadable_ = true;
+  writeCutOff_ = true;
+  adapterHeads_.reset();
+  markDirty(model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock);
+}
+
 void ManagerState::addDirtyObserver(DirtyObserver observer) {
   if (observer) dirtyObservers_.push_back(std::move(observer));
 }

@@ -9,9 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "device/flash_image.h"
 #include "files/news_record.h"
 #include "model/catalogue/catalogue.h"
 #include "model/config_library.h"
@@ -45,9 +47,23 @@ class ManagerState {
 
   // What the adapter holds failed the checks when it was read: the next
   // Save writes all three blocks, so the adapter holds one whole library
-  // again. A successful load or save clears it.
-  void setAdapterUnreadable(bool unreadable) { adapterUnreadable_ = unreadable; }
+  // again. A successful load or save clears it (and a cut-off write).
+  void setAdapterUnreadable(bool unreadable) {
+    adapterUnreadable_ = unreadable;
+    if (!unreadable) writeCutOff_ = false;
+  }
   bool adapterUnreadable() const { return adapterUnreadable_; }
+  // A write of the library (Save, Restore) failed after it had erased:
+  // the adapter holds no whole library, everything is dirty and the next
+  // Save writes all three blocks.
+  void noteWriteCutOff();
+  bool writeCutOff() const { return writeCutOff_; }
+
+  // The head chunks of the library the adapter was last known to hold (read
+  // and loaded, or saved); none when that is not known. A Save of some
+  // blocks writes only if the adapter still holds these.
+  const std::optional<device::LibraryHeads>& adapterHeads() const { return adapterHeads_; }
+  void setAdapterHeads(std::optional<device::LibraryHeads> heads) { adapterHeads_ = std::move(heads); }
   // The blocks the next Save writes.
   std::uint8_t saveMask() const {
     return adapterUnreadable_ && dirty_ != 0
@@ -70,6 +86,8 @@ class ManagerState {
 
   std::uint8_t dirty_ = 0;
   bool adapterUnreadable_ = false;
+  bool writeCutOff_ = false;
+  std::optional<device::LibraryHeads> adapterHeads_;
   std::vector<DirtyObserver> dirtyObservers_;
   int current_ = -1;
 };

@@ -151,11 +151,11 @@ TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
   EXPECT_EQ(save(), "Save");
 }
 
-TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
+TEST_F(HomeLibrary, ACutOffSaveShowsTheLineAndTheNextSaveWritesAllThreeBlocks) {
   addRecord("One");
-  host.state().markDirty(0x07);
+  host.state().markDirty(model::kDirtyConfigBlock);
   std::string error;
-  auto faults = sim::parseFaults("drop-write+3", error);
+  const auto faults = sim::parseFaults("drop-write+3", error);
   ASSERT_TRUE(faults) << error;
   for (const sim::Fault& f : *faults) host.emulator().addFault(f);
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -165,7 +165,90 @@ TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
             std::string::npos)
       << host.link().lastError();
   EXPECT_EQ(save(), "Save *");
-  EXPECT_EQ(host.state().dirtyMask(), 0x07);
+  EXPECT_TRUE(noteShown());
+  EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getText(), kMsgSaveCutOff);
+  EXPECT_EQ(host.state().saveMask(), 0x07);
+
+  // The next Save writes the whole library, and it reads back sound.
+  host.emulator().setFaults({});
+  const std::uint64_t writesBefore = host.emulator().requestCount(device::command::kWriteFlash);
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, kMsgSaveOk);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash) - writesBefore, 316u + 316u + 1261u);
+  EXPECT_FALSE(noteShown());
+  EXPECT_EQ(save(), "Save");
+  const Bytes saved = libraryBlocks();
+  EXPECT_EQ(adapterBlocks(), saved);
+  arrive();
+  EXPECT_FALSE(noteShown());
+  EXPECT_EQ(libraryBlocks(), saved);
+}
+
+TEST_F(HomeLibrary, ASaveOverALibraryAnotherProgramWroteAsksAndNeverWritesAMix) {
+  // Library A is what the manager read; then another program (korvexctl
+  // restore) writes library B into the adapter behind its back.
+  addRecord("Alpha");
+  ASSERT_TRUE(lib().setStartup("Alpha"));
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(lib().block())),
+              bytes(model::bytesOf(lib().engineBlock())));
+  arrive();
+  ASSERT_EQ(lib().count(), 1);
+  auto other = std::make_unique<model::MacroLibrary>();
+  model::ConfigLibrary b(*other, host.state().catalogue);
+  b.setCurrentConsole(HostConsole::XboxOne);
+  ASSERT_EQ(b.newConfig(*host.state().catalogue.catalogueRecord(HostConsole::XboxOne, 3), "Bravo"),
+            model::AddConfigResult::Added);
+  ASSERT_EQ(other->newMacro(b.config(0)), model::NewMacroResult::Added);
+  const Bytes libraryB = model::libraryImage(b);
+  const auto flashB = [&] {
+    flashBlocks(bytes(model::bytesOf(other->block())), bytes(model::bytesOf(b.block())),
+                bytes(model::bytesOf(b.engineBlock())));
+  };
+  flashB();
+  const std::uint64_t erases = host.emulator().requestCount(device::command::kEraseFlash);
+
+  // A change here and Save: the question, and Cancel writes nothing.
+  addRecord("Charlie", 3);
+  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  BoxSeen question;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDCANCEL);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.title, "Warning");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kEraseFlash), erases) << "nothing was erased";
+  EXPECT_EQ(adapterBlocks(), libraryB);
+  EXPECT_EQ(save(), "Save *");
+
+  // No: this manager's whole library replaces B.
+  BoxSeen done;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDNO);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(done.text, kMsgSaveOk);
+  EXPECT_EQ(adapterBlocks(), libraryBlocks());
+  EXPECT_EQ(lib().count(), 2);
+
+  // Yes: what the adapter holds now is loaded instead, and nothing written.
+  flashB();
+  addRecord("Delta", 4);
+  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  const std::uint64_t erasesBeforeYes = host.emulator().requestCount(device::command::kEraseFlash);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kEraseFlash), erasesBeforeYes);
+  EXPECT_EQ(libraryBlocks(), libraryB);
+  EXPECT_EQ(adapterBlocks(), libraryB);
+  EXPECT_EQ(save(), "Save");
 }
 
 TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {

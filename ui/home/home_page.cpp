@@ -370,14 +370,22 @@ void HomePage::onSwitchConsole() {
 void HomePage::onSave() {
   if (frame_ == nullptr) return;
   bool madeStartup = false;
-  const bool saved = saveLibrary(*frame_, &madeStartup);
-  if (madeStartup) showConsole(library().block().currentConsole);
-  if (saved) showLibraryNote(false);
+  std::optional<ReadResult> reloaded;
+  const bool saved = saveLibrary(*frame_, &madeStartup, &reloaded);
+  // A reload (the adapter held another library) replaced the whole list.
+  if (madeStartup || reloaded) showConsole(library().block().currentConsole);
+  if (saved || reloaded == ReadResult::Loaded) {
+    showLibraryNote(false);
+  } else if (reloaded || state().writeCutOff()) {
+    showLibraryNote(true);
+  }
 }
 
 void HomePage::showLibraryNote(bool show) {
   libraryUnreadable_ = show;
-  if (libraryNote_ != nullptr) libraryNote_->setVisible(show);
+  if (libraryNote_ == nullptr) return;
+  if (show) libraryNote_->setText(state().writeCutOff() ? kMsgSaveCutOff : kMsgLibraryUnreadable);
+  libraryNote_->setVisible(show);
 }
 
 void HomePage::loadFromKorvex(bool onDemand) {
@@ -463,6 +471,12 @@ void HomePage::onRestore() {
     return;
   }
   if (frame_->runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
+    // Cut off after its erase, the adapter holds no whole library; this
+    // manager's library is what Save then writes whole.
+    if (link.jobReachedFlash()) {
+      state().noteWriteCutOff();
+      showLibraryNote(true);
+    }
     frame_->postUsbError();
     return;
   }
@@ -470,6 +484,8 @@ void HomePage::onRestore() {
   files::loadBackupFile(library(), state().catalogue, image);
   state().clearCurrentConfig();
   state().clearDirty();
+  state().setAdapterUnreadable(false);
+  state().setAdapterHeads(device::LibraryHeads::of(blocks.macros, blocks.configs, blocks.engine));
   showLibraryNote(false);
   showConsole(library().block().currentConsole);
   showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
