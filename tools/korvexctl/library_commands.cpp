@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "device/boot_image.h"
@@ -40,7 +41,9 @@ enum class TaskEnd { Done, Failed, Stopped };
 // end, so it is never empty or another task's. `ifStopped` says what the
 // adapter holds when Ctrl-C or SIGTERM stops the task between chunks.
 TaskEnd runTask(Session& session, device::UsbTask task, const char* title, const char* ifStopped) {
-  ProgressLine line(title, 10);
+  // No title: a task too short for a progress line of its own.
+  std::optional<ProgressLine> line;
+  if (title != nullptr) line.emplace(title, 10);
   bool done = false, failed = false, removed = false;
   if (!session.worker().postTask(task, kProgressWindow)) {
     std::fprintf(stderr, "korvexctl: the USB worker is not running\n");
@@ -50,7 +53,7 @@ TaskEnd runTask(Session& session, device::UsbTask task, const char* title, const
     if (m.message == code(UsbResult::AdapterRemoved)) removed = true;
     if (m.window != kProgressWindow) return false;
     if (m.message == code(UsbResult::TaskProgress)) {
-      line.show(static_cast<unsigned>(m.wParam), "%");
+      if (line) line->show(static_cast<unsigned>(m.wParam), "%");
       done = m.wParam >= 100;
     } else if (m.message == code(UsbResult::UsbError)) {
       failed = true;
@@ -63,7 +66,7 @@ TaskEnd runTask(Session& session, device::UsbTask task, const char* title, const
     session.worker().cancelTask();
     wait = session.run(onMessage, kTaskEndWait);
   }
-  line.end();
+  if (line) line->end();
   if (interrupted) {
     std::fprintf(stderr, "korvexctl: interrupted; %s\n", done && !failed ? "the task had just ended" : ifStopped);
     return TaskEnd::Stopped;
@@ -188,7 +191,7 @@ int restoreLibrary(Session& session, const Judged& adapter, const std::vector<st
   // A prepared upgrade's images must not be overwritten. Each opens its
   // sector with its header, so the head chunks tell whether one may be
   // there, and only then is the whole library read to check them.
-  if (runTask(session, device::UsbTask::ReadLibraryHeads, "Looking at Korvex", kReadStopped) != TaskEnd::Done) {
+  if (runTask(session, device::UsbTask::ReadLibraryHeads, nullptr, kReadStopped) != TaskEnd::Done) {
     return 1;
   }
   const auto heads = session.link().libraryHeads();
