@@ -34,10 +34,10 @@ using model::kDirtyEngineBlock;
 using model::kDirtyMacroBlock;
 
 // The first chunk of each library block (macros, configurations, engine):
-// what holds each block's counts, and the last thing a verified save writes. Reading these
-// three is enough to tell whether the adapter still holds the library one
-// last read or wrote, and whether a prepared upgrade's images may sit in
-// the library's sectors.
+// what holds each block's counts, and the last thing a verified save
+// writes. These three tell whether the adapter still holds the library
+// that was last read or written, and whether a prepared upgrade's images
+// may sit in the library's sectors (each image opens with its magic).
 inline constexpr std::size_t kHeadChunkSize = 52;
 struct LibraryHeads {
   std::array<std::array<std::uint8_t, kHeadChunkSize>, 3> heads{};

@@ -147,6 +147,34 @@ TEST_F(ReadBackTest, ABackupReadIsHandedOverOnlyWhenTwoReadsAgree) {
   for (std::uintptr_t p : percents()) EXPECT_LT(p, 100u);
 }
 
+TEST_F(ReadBackTest, ASaveExpectingOtherHeadsWritesNothing) {
+  const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A), configs(kConfigBlockSize, 0xA5);
+  std::string error;
+  const auto held = LibraryHeads::of(emulator->readFlash(kMacroBlockAddress, kHeadChunkSize),
+                                     emulator->readFlash(kConfigBlockAddress, kHeadChunkSize),
+                                     emulator->readFlash(kEngineBlockAddress, kHeadChunkSize));
+  LibraryHeads other = held;
+  other.heads[2][7] ^= 0x01;
+  ASSERT_TRUE(buildSaveJob(link.job(), kDirtyMacroBlock, macros, configs, {}, error));
+  link.job().setExpectedHeads(other);
+  run(UsbTask::WriteJob);
+  EXPECT_EQ(link.lastError(), kTextLibraryChanged);
+  EXPECT_FALSE(link.jobReachedFlash());
+  EXPECT_EQ(emulator->requestCount(command::kEraseFlash), 0u);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 3u);
+
+  // The heads it holds: the job runs, three reads dearer.
+  link.job().setExpectedHeads(held);
+  run(UsbTask::WriteJob);
+  EXPECT_TRUE(sink.withMessage(kError).empty()) << link.lastError();
+  EXPECT_TRUE(link.jobReachedFlash());
+  EXPECT_EQ(emulator->readFlash(kMacroBlockAddress, kMacroBlockSize), macros);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 6u + chunks(kMacroBlockSize));
+  // A new job checks nothing until it is told to.
+  ASSERT_TRUE(buildSaveJob(link.job(), kDirtyMacroBlock, macros, configs, {}, error));
+  EXPECT_FALSE(link.job().expectedHeads().has_value());
+}
+
 TEST_F(ReadBackTest, ASaveReadsItsBlocksBackAndRunsOneBarOverBoth) {
   const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A);
   std::string error;

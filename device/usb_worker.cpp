@@ -180,11 +180,7 @@ void UsbWorker::writeJob(WindowId window) {
     // Checked in the same opening as the write, under the adapter's lock,
     // so nobody writes between the look and the erase.
     LibraryHeads held;
-    const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
-    for (std::size_t i = 0; i < 3; ++i) {
-      std::uint32_t failed = addresses[i];
-      if (link_.ReadFlash(addresses[i], held.heads[i], nullptr, &failed) != 0) return failRead(window, failed);
-    }
+    if (!readHeads(held, nullptr, window)) return;
     if (held != *expected) {
       link_.setLastError(kTextLibraryChanged);
       return failTask(window);
@@ -250,14 +246,22 @@ void UsbWorker::readLibraryHeads(WindowId window) {
   if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
   auto heads = std::make_shared<LibraryHeads>();
   TransferProgress progress(&sink_, window, 3 * kHeadChunkSize, true);
-  const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
-  for (std::size_t i = 0; i < 3; ++i) {
-    std::uint32_t failed = addresses[i];
-    if (link_.ReadFlash(addresses[i], heads->heads[i], &progress, &failed) != 0) return failRead(window, failed);
-  }
+  if (!readHeads(*heads, &progress, window)) return;
   link_.setLibraryHeads(std::move(heads));
   link_.closeDevice();
   progress.finish();
+}
+
+bool UsbWorker::readHeads(LibraryHeads& heads, TransferProgress* progress, WindowId window) {
+  const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::uint32_t failed = addresses[i];
+    if (link_.ReadFlash(addresses[i], heads.heads[i], progress, &failed) != 0) {
+      failRead(window, failed);
+      return false;
+    }
+  }
+  return true;
 }
 
 void UsbWorker::failRead(WindowId window, std::uint32_t address) {

@@ -92,6 +92,8 @@ class UsbWorker {
   // has failed then).
   bool readBlocks(LibraryBlocks& blocks, TransferProgress* progress, WindowId window);
   void readLibraryHeads(WindowId window);
+  // The three head chunks into `heads`; false when the read failed.
+  bool readHeads(LibraryHeads& heads, TransferProgress* progress, WindowId window);
   // A ReadLibrary failure: "Read Korvex: <the read's text> at 0x...".
   void failRead(WindowId window, std::uint32_t address);
   void readKeyCode(WindowId window);
