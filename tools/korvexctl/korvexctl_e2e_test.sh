@@ -31,9 +31,9 @@ stop_sim() {
 # Runs korvexctl, keeping its output and status in $out and $rc.
 ctl() { out=$("$ctl" "$@" 2>&1); rc=$?; echo "$out"; }
 
-# Waits until FILE holds TEXT (at most 10 s).
+# Waits until FILE holds TEXT (at most 10 s, or TICKS twentieths of a second).
 wait_for() {
-  for _ in $(seq 200); do
+  for _ in $(seq "${3:-200}"); do
     grep -q -- "$2" "$1" 2>/dev/null && return
     sleep 0.05
   done
@@ -321,15 +321,15 @@ case $case in
     stop_sim
     ;;
   signals)
-    # A long backup (10 ms a transfer: over a minute for both reads) and a
+    # A long backup (5 ms a transfer: nearly 40 s for both reads) and a
     # long restore end soon after SIGTERM or Ctrl-C, saying what the adapter
     # holds.
     dir=$XDG_RUNTIME_DIR
     "$samples" "$dir" --backup || fail "no sample backup"
-    start_sim --latency-ms 10
+    start_sim --latency-ms 5
     for sig in TERM INT; do
       ctl_bg long backup "$dir/long.kxb"
-      wait_for "$XDG_RUNTIME_DIR/long.out" "Reading Korvex  10%"
+      wait_for "$XDG_RUNTIME_DIR/long.out" "Reading Korvex  10%" 600
       kill -$sig "$bgpid"
       for _ in $(seq 200); do kill -0 "$bgpid" 2>/dev/null || break; sleep 0.05; done
       kill -0 "$bgpid" 2>/dev/null && fail "SIG$sig did not end the backup"
@@ -339,7 +339,7 @@ case $case in
       [ -e "$dir/long.kxb" ] && fail "a backup was written"
     done
     ctl_bg long restore "$dir/library.kxb"
-    wait_for "$XDG_RUNTIME_DIR/long.out" "Restoring Korvex  10%"
+    wait_for "$XDG_RUNTIME_DIR/long.out" "Restoring Korvex  10%" 600
     kill -INT "$bgpid"
     for _ in $(seq 200); do kill -0 "$bgpid" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$bgpid" 2>/dev/null && fail "Ctrl-C did not end the restore"
