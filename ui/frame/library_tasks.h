@@ -25,7 +25,7 @@ inline constexpr std::uint32_t kMsgAdapterReady = 0x0400 + 240;
 inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
 inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
-inline constexpr char kMsgSaveCutOff[] = "The last Save was cut off, so Korvex holds no whole library; Save will write it again.";
+inline constexpr char kMsgSaveCutOff[] = "The last Save was cut off; Save will write it all again.";
 inline constexpr char kMsgAdapterChanged[] =
     "Korvex no longer holds the library last read or saved here: another program may have written it.\n"
     "Yes: load what Korvex holds now (the changes made here are lost).\n"

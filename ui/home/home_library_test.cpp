@@ -168,6 +168,9 @@ TEST_F(HomeLibrary, ACutOffSaveShowsTheLineAndTheNextSaveWritesAllThreeBlocks) {
   EXPECT_TRUE(noteShown());
   EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getText(), kMsgSaveCutOff);
   EXPECT_EQ(host.state().saveMask(), 0x07);
+  // For a look at the line (the PNG lands in the build tree).
+  fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
+  EXPECT_TRUE(ui.renderToPng(host.wnd(), KORVEX_UI_HOME_RENDER_DIR "/home_save_cut_off.png"));
 
   // The next Save writes the whole library, and it reads back sound.
   host.emulator().setFaults({});
