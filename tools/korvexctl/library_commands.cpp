@@ -68,8 +68,9 @@ TaskEnd runTask(Session& session, device::UsbTask task, const char* title, const
   }
   if (line) line->end();
   if (interrupted) {
-    std::fprintf(stderr, "korvexctl: interrupted; %s\n", done && !failed ? "the task had just ended" : ifStopped);
-    return TaskEnd::Stopped;
+    const bool ended = done && !failed;
+    std::fprintf(stderr, "korvexctl: interrupted; %s\n", ended ? "the task had just ended" : ifStopped);
+    return ended ? TaskEnd::Done : TaskEnd::Stopped;
   }
   if (!failed) return done ? TaskEnd::Done : TaskEnd::Failed;
   // The worker often sees a vanished adapter before the removal's notice
