@@ -7,6 +7,7 @@
 #include "device/library_blocks.h"
 #include "device/usb_worker.h"
 #include "model/library_check.h"
+#include "toolkit/win_defs.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -17,25 +18,29 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup, std::optional<ReadResult>*
   ManagerState& state = frame.state();
   model::ConfigLibrary& lib = state.library;
   if (madeStartup != nullptr) *madeStartup = false;
+  // A library that could not be read is never replaced without a word: it
+  // may be all the player had (a backup keeps it as it is).
+  if (state.adapterUnreadable() &&
+      showMessageBox("Warning", &frame.window(), kMsgReplaceUnreadable, MB_YESNO) != tk::IDYES) {
+    return false;
+  }
   switch (lib.ensureStartupForSave()) {
     case model::StartupCheck::NoStartup:
       showMessageBox("Warning", &frame.window(), model::kMsgNoStartup, MB_OK);
       return false;
     case model::StartupCheck::MadeStartup:
-      // The new start-up mark lives in the configuration block, which must
-      // then be written whatever else changed.
-      state.markDirty(model::kDirtyConfigBlock);
+      // The new start-up mark is a change of the configuration block, which
+      // the save mask below therefore holds.
       if (madeStartup != nullptr) *madeStartup = true;
       break;
     case model::StartupCheck::Ready:
       break;
   }
   device::DeviceLink& link = frame.link();
-  constexpr std::uint8_t kAllBlocks = model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock;
-  std::uint8_t mask = state.saveMask();
+  std::uint8_t written = state.saveMask();
   for (;;) {
     std::string error;
-    if (!device::buildSaveJob(link.job(), mask, model::bytesOf(lib.macros().block()), model::bytesOf(lib.block()),
+    if (!device::buildSaveJob(link.job(), written, model::bytesOf(lib.macros().block()), model::bytesOf(lib.block()),
                               model::bytesOf(lib.engineBlock()), error)) {
       link.setLastError(error);
       frame.postUsbError();
@@ -43,7 +48,11 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup, std::optional<ReadResult>*
     }
     // Some blocks only: they go beside what the adapter holds, so that must
     // still be the library last read or saved here. All three replace it.
-    if (mask != kAllBlocks) link.job().setExpectedHeads(state.adapterHeads());
+    if (written != model::kAllBlocks && state.knownBlocks() == model::kAllBlocks) {
+      using Block = ManagerState::Block;
+      link.job().setExpectedHeads(device::LibraryHeads::of(
+          state.knownBlock(Block::Macros), state.knownBlock(Block::Configs), state.knownBlock(Block::Engine)));
+    }
     if (frame.runJobWithProgress(progress_mode::kSave) == ProgressResult::Done) break;
     if (link.lastError() != device::kTextLibraryChanged) {
       if (link.jobReachedFlash()) state.noteWriteCutOff();
@@ -54,20 +63,13 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup, std::optional<ReadResult>*
       case tk::IDYES:
         if (reloaded != nullptr) *reloaded = readLibrary(frame);
         return false;
-      case tk::IDNO: mask = kAllBlocks; break;
+      case tk::IDNO: written = model::kAllBlocks; break;
       default: return false;
     }
   }
-  // What the adapter now holds: the blocks written, beside those it kept.
-  device::LibraryHeads heads = state.adapterHeads().value_or(device::LibraryHeads{});
-  const device::LibraryHeads written = device::LibraryHeads::of(
-      model::bytesOf(lib.macros().block()), model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock()));
-  const std::uint8_t bits[3] = {model::kDirtyMacroBlock, model::kDirtyConfigBlock, model::kDirtyEngineBlock};
-  for (std::size_t i = 0; i < 3; ++i)
-    if ((mask & bits[i]) != 0) heads.heads[i] = written.heads[i];
-  state.setAdapterHeads(mask == kAllBlocks || state.adapterHeads() ? std::optional(heads) : std::nullopt);
-  state.clearDirty();
+  // Verified by the read-back: the adapter holds these blocks now.
   state.setAdapterUnreadable(false);
+  state.adapterWrote(written);
   showMessageBox(kSaveTitle, &frame.window(), kMsgSaveOk, MB_OK);
   return true;
 }
@@ -85,23 +87,33 @@ std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame,
   return frame.link().libraryBlocks();
 }
 
-ReadResult readLibrary(MainFrame& frame, std::string* reason) {
+ReadResult readLibrary(MainFrame& frame, ReadNotes* notes, bool onArrival) {
   const auto blocks = readAdapterBlocks(frame);
   if (!blocks) return ReadResult::Failed;
   ManagerState& state = frame.state();
+  if (onArrival) {
+    // The adapter that left holds what the manager last read or wrote: what
+    // the manager shows, unsaved changes included, stays as it is.
+    if (state.adapterHoldsExactly(blocks->macros, blocks->configs, blocks->engine)) return ReadResult::Unchanged;
+  }
   const model::LibraryVerdict verdict =
       model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);
   if (!verdict.loadable()) {
-    if (reason != nullptr) *reason = verdict.reason();
+    if (notes != nullptr) {
+      notes->reason = verdict.reason();
+      notes->problems = verdict.problems();
+    }
     state.setAdapterUnreadable(true);
-    state.setAdapterHeads(std::nullopt);
+    state.forgetAdapter();
     return ReadResult::Unreadable;
   }
+  if (notes != nullptr) notes->changes = verdict.notes();
   state.setAdapterUnreadable(false);
-  state.setAdapterHeads(device::LibraryHeads::of(blocks->macros, blocks->configs, blocks->engine));
   // The editor's record came from the library just replaced.
   state.clearCurrentConfig();
-  state.clearDirty();
+  // The bytes as read: a field the load mended differs from them, so the
+  // library shows as unsaved until a Save writes the mended record.
+  state.adapterHolds(blocks->macros, blocks->configs, blocks->engine);
   return ReadResult::Loaded;
 }
 

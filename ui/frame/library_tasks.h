@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvex::device {
 struct LibraryBlocks;
@@ -33,19 +34,23 @@ inline constexpr char kMsgAdapterChanged[] =
     "Korvex no longer holds the library last read or saved here: another program may have written it.\n"
     "Yes: load what Korvex holds now (the changes made here are lost).\n"
     "No: save all of this library over it.";
+// Asked before a Save replaces a library that could not be read.
+inline constexpr char kMsgReplaceUnreadable[] =
+    "What Korvex holds could not be read.\nSave replaces all of it with what the manager shows. Go on?";
 
 enum class ReadResult;
 
 // Save as the Home page's "btnSave" does it; true when the blocks were
-// written, verified and the mask cleared. After a read whose blocks failed
-// the checks, or a write that was cut off, it writes all three, replacing
-// what the adapter held. Writing only some blocks, it first makes sure the
-// adapter still holds the library last read or saved here; when it does
-// not, it asks whether to load what the adapter holds (`reloaded` gets the
-// read's result) or to write all three over it, and never writes a mix. A
-// job that fails after its erase leaves the state's cut-off mark.
-// `madeStartup` is set when the start-up rule marked a record. Every
-// message has been shown.
+// written and verified. After a read whose blocks failed the checks it asks
+// first (kMsgReplaceUnreadable), then writes all three, replacing what the
+// adapter held; after a write that was cut off it writes all three as well.
+// Writing only some blocks, it first makes sure the adapter still holds the
+// library last read or saved here (the head chunks of the blocks it is
+// known to hold); when it does not, it asks whether to load what the
+// adapter holds (`reloaded` gets the read's result) or to write all three
+// over it, and never writes a mix. A job that fails after its erase leaves
+// the state's cut-off mark. `madeStartup` is set when the start-up rule
+// marked a record. Every message has been shown.
 bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr, std::optional<ReadResult>* reloaded = nullptr);
 
 // The three blocks as the adapter holds them, read under the progress
@@ -56,14 +61,24 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr, std::optional<Re
 std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame, bool twice = false);
 
 enum class ReadResult : int {
-  Loaded,      // the library now holds what the adapter holds; nothing is dirty
+  Loaded,      // the library now holds what the adapter holds
+  Unchanged,   // the adapter holds what the manager last read or wrote; the library is as it was
   Unreadable,  // the blocks failed the checks; the library is as it was
   Failed,      // the link failed (lastError says why); the library is as it was
 };
 
+// What a read found: why the blocks could not be used (Unreadable), or the
+// fields a load brought into range and the library rules the records break
+// (Loaded), each a plain line.
+struct ReadNotes {
+  std::string reason;                  // the first problem
+  std::vector<std::string> problems;   // every problem, `reason` first
+  std::vector<std::string> changes;
+};
+
 // Reads the three blocks under the progress dialog "Reading Korvex" and
-// loads them when every check passes. `reason` gets the checks' reason for
-// Unreadable.
-ReadResult readLibrary(MainFrame& frame, std::string* reason = nullptr);
+// loads them when every check passes. `onArrival`: blocks equal to what the
+// adapter is known to hold leave the library as it is (Unchanged).
+ReadResult readLibrary(MainFrame& frame, ReadNotes* notes = nullptr, bool onArrival = false);
 
 }  // namespace korvex::ui
