@@ -40,7 +40,7 @@ inline constexpr char kMsgReplaceUnreadable[] =
 
 enum class ReadResult;
 
-// Save as the Home page's "btnSave" does it; true when the blocks were
+// Save as the Home page does it; true when the blocks were
 // written and verified. After a read whose blocks failed the checks it asks
 // first (kMsgReplaceUnreadable), then writes all three, replacing what the
 // adapter held; after a write that was cut off it writes all three as well.
