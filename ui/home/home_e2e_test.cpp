@@ -105,11 +105,8 @@ class HomeSession : public ::testing::Test {
     click(main, kSaveX, kSaveY);
     Origin box;
     ASSERT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
-    // The simulator's flash starts with a pattern no library reads as; a
-    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
-    // "Save successfully!", so the click is harmless when nothing was asked.
-    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
-    ASSERT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
+    // A new simulator's library is erased, so Save asks nothing before it
+    // writes: the box is "Save successfully!".
     click(box, kBoxOkX, kBoxOkY);
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
