@@ -86,6 +86,7 @@ void ConfigEditorPage::addHandlers(NotifyRouter& router) {
   router.on(Handler::EditorKeyRightClick, [this](tk::TNotifyUI& msg) { onRightClick(msg); });
   router.on(Handler::EditorLostFocus, [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
   router.on(Handler::EditorWheelModel, [this](tk::TNotifyUI&) { chooseWheelModel(); });
+  router.on(Handler::EditorTryKeys, [this](tk::TNotifyUI& msg) { onTryKeys(msg); });
 }
 
 void ConfigEditorPage::bind() {
@@ -126,12 +127,24 @@ void ConfigEditorPage::bind() {
     if (tk::CButtonUI* b = bindControl<tk::CButtonUI>(button)) b->setEnabled(dialogs_.find(button) != nullptr);
   }
   if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->has(Handler::MacroManagerOpen));
+  tryKeys_ = std::make_unique<TryKeys>(*frame_, keyMap_);
+  tryKeys_->bind({bindControl<tk::COptionUI>("optTryKeys"), bindControl("layKeyMap"),
+                  bindControl<tk::CTextUI>("txtTryKeys"), bindControl<tk::CComboUI>("comboKeyConflicts"),
+                  switchKeyButton_, macroButton_});
 }
 
 void ConfigEditorPage::shown() { openConfigEditor(); }
 
 void ConfigEditorPage::commit() {
   if (isBound()) commitEditor();
+}
+
+void ConfigEditorPage::hidden() {
+  if (tryKeys_) tryKeys_->end();
+}
+
+void ConfigEditorPage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (tryKeys_) tryKeys_->onMessage(msg, wParam, lParam);
 }
 
 model::GameConfig* ConfigEditorPage::record() const {
@@ -154,6 +167,7 @@ void ConfigEditorPage::noteChange() {
   if (rec != nullptr && std::memcmp(rec, &opened_, sizeof(GameConfig)) != 0) {
     state().markDirty(model::kDirtyConfigBlock);
   }
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 // ---- opening and leaving -----------------------------------------------------
@@ -179,6 +193,7 @@ void ConfigEditorPage::openConfigEditor() {
   for (int page = 0; page < kControllerPageCount; ++page) showControllerPage(page);
   if (rec->wheelGame == 1) showControllerPage(kSteeringWheelPage);
   else if (rec->wheelGame == 0) showControllerPage(0);
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 void ConfigEditorPage::commitEditor() {
@@ -269,9 +284,12 @@ void ConfigEditorPage::showGroupName() {
 }
 
 void ConfigEditorPage::switchMappingGroup() {
+  // A light of the other set would read the wrong way round.
+  if (tryKeys_) tryKeys_->end();
   keyMap_.switchGroup();
   showGroupName();
   refreshKeyButtons();
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 // ---- controller pages -------------------------------------------------------------
@@ -461,6 +479,9 @@ void ConfigEditorPage::onNumberLostFocus(tk::CControlUI* control) {
 
 void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
   if (!isBound() || msg.sender == nullptr) return;
+  // The page's own actions may open dialogs that ask the USB worker: the
+  // adapter's poll for Try keys ends before them.
+  tryKeys_->end();
   const std::string& name = msg.sender->getName();
   if (name == "btnMappingGroupSwith") return switchMappingGroup();
   if (name == "btnNext") return stepControllerPage(1);
@@ -481,12 +502,19 @@ void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
 void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
   GameConfig* rec = record();
   if (!isBound() || rec == nullptr || msg.sender == nullptr) return;
+  tryKeys_->end();
   if (msg.sender->getName() == "btnHotMapKey") {
     clearKeyField(switchKeyButton_, rec->switchKey);
   } else if (isKeyButton(msg.sender)) {
     clearSlotKey(msg.sender, *rec, keyMap_);
   }
   noteChange();
+}
+
+void ConfigEditorPage::onTryKeys(tk::TNotifyUI& msg) {
+  if (!isBound() || msg.sender == nullptr || !tryKeys_) return;
+  if (msg.type == "selectchanged") tryKeys_->followToggle();
+  else if (msg.type == "itemselect") tryKeys_->chooseConflict(static_cast<int>(msg.wParam));
 }
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {

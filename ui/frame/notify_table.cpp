@@ -64,6 +64,8 @@ std::vector<NotifyRow> buildRows() {
   // The Home page's buttons that need a selection follow it.
   t.push_back({"itemselect", names({"listConfigs"}), H::HomeSelection});
   t.push_back({"click", names({"btnReload", "btnBackup", "btnRestore"}), H::HomeLibrary});
+  t.push_back({"selectchanged", names({"optTryKeys"}), H::EditorTryKeys});
+  t.push_back({"itemselect", names({"comboKeyConflicts"}), H::EditorTryKeys});
   return t;
 }
 

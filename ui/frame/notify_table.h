@@ -36,6 +36,7 @@ enum class Handler {
   MacroEditorClick,       // the macro editor's buttons and its hot key
   MacroEditorStep,        // a button chosen in a step row's combos, or the trigger mode
   HomeSelection,          // the configuration list's selection changed
+  EditorTryKeys,          // the configuration editor's Try keys and its conflicts list
   HomeLibrary,            // reload from Korvex, back up, restore
 };
 inline constexpr std::size_t kHandlerCount = static_cast<std::size_t>(Handler::HomeLibrary) + 1;

@@ -85,6 +85,8 @@ class Page {
   virtual void bind() = 0;
   // Every time the page is shown, after bind().
   virtual void shown() {}
+  // Every time another tab page takes the place of this one once shown.
+  virtual void hidden() {}
   // The page's edits written back into the library before another page
   // takes over (the configuration editor's commitEditor).
   virtual void commit() {}

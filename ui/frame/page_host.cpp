@@ -58,7 +58,12 @@ void PageHost::selectPage(int index) {
   if (tabs_ == nullptr) return;
   Page* p = page(index);
   if (p != nullptr && !p->isBound()) build(*p);
+  const int before = tabs_->getCurSel();
   if (!tabs_->selectItem(index)) return;
+  if (before != index) {
+    Page* left = page(before);
+    if (left != nullptr && left->isBound()) left->hidden();
+  }
   if (index <= page_index::kBlank) {
     if (title_ != nullptr && title_->getText() != frameTitle_) title_->setText(frameTitle_);
     if (background_ != nullptr && background_->getBkImage() != frameBackground_) {
