@@ -149,9 +149,8 @@ void TryKeys::refreshConflicts() {
   filling_ = true;
   list->removeAll();
   const std::size_t n = conflicts_.size();
-  list->addTextItem(n == 0   ? std::string(kNoConflicts)
-                    : n == 1 ? std::string("1 key drives two things")
-                             : std::to_string(n) + " keys drive two things");
+  list->addTextItem(n == 0 ? std::string(kNoConflicts) : n == 1 ? std::string("1 conflict")
+                                                              : std::to_string(n) + " conflicts");
   for (const KeyDrives& d : conflicts_) list->addTextItem(describeKeyDrives(d, rec->console(), keyMap_.group()));
   list->selectItem(0);
   filling_ = false;

@@ -28,7 +28,7 @@
 //
 // The conflicts list ("comboKeyConflicts") names every code that conflicts
 // (key_drives.h) with the sentence of that code; its first item counts
-// them or says there are none. Choosing an entry lights its places as a
+// them ("2 conflicts") or says there are none. Choosing an entry lights its places as a
 // key would, until the next input or choice.
 //
 // Lit places and the line are told to assistive technology
@@ -59,7 +59,7 @@ struct KeyMapState;
 
 inline constexpr char kTryKeysIdle[] =
     "Press a key, or a mouse button over the controller, or turn the wheel: what it drives lights up here.";
-inline constexpr char kNoConflicts[] = "No key drives two things";
+inline constexpr char kNoConflicts[] = "No conflicts";
 // Lit places: the key set shown, and the other set.
 inline constexpr tk::ARGB kLitColor = 0xFFFFB020;
 inline constexpr tk::ARGB kLitOtherSetColor = 0xFF35C8FF;
