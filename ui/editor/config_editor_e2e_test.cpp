@@ -36,7 +36,7 @@ constexpr int kAdapterKey = 0x2C;
 constexpr int kL1Slot = 0, kSquareSlot = 16;
 constexpr int kSquareKey = 9;  // F
 // "Try keys" in the side panel.
-constexpr int kTryKeysX = 609, kTryKeysY = 189;
+constexpr int kTryKeysX = 609, kTryKeysY = 469;
 
 // The lit border of a key button: amber (#FFB020), three pixels wide.
 bool isLitAmber(ScreenPicture::Rgb c) { return c.r > 230 && c.g > 140 && c.g < 210 && c.b < 100; }
