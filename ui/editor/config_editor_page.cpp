@@ -147,6 +147,8 @@ void ConfigEditorPage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::
   if (tryKeys_) tryKeys_->onMessage(msg, wParam, lParam);
 }
 
+bool ConfigEditorPage::takeUsbError() { return tryKeys_ && tryKeys_->takePollFailure(); }
+
 model::GameConfig* ConfigEditorPage::record() const {
   return frame_ != nullptr ? frame_->state().currentConfig() : nullptr;
 }

@@ -76,6 +76,8 @@ class ConfigEditorPage : public Page {
   void hidden() override;
   // The adapter's keys and the Try keys chord.
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // A failed poll of Try keys ends it quietly.
+  bool takeUsbError() override;
   // A dropped .kxl file opens the curve editor with it imported.
   bool dropFile(const std::string& path) override;
 

@@ -103,6 +103,16 @@ void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t)
   }
 }
 
+bool TryKeys::takePollFailure() {
+  if (!polling_) return false;
+  polling_ = false;
+  if (on_) {
+    clearLight();
+    showLine(kPollFailed);
+  }
+  return true;
+}
+
 // ---- the PC's input -------------------------------------------------------------------
 
 bool TryKeys::isToggleChord(const tk::KeyInput& key) const {

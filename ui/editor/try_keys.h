@@ -60,6 +60,7 @@ struct KeyMapState;
 inline constexpr char kTryKeysIdle[] =
     "Press a key, or a mouse button over the controller, or turn the wheel: what it drives lights up here.";
 inline constexpr char kNoConflicts[] = "No conflicts";
+inline constexpr char kPollFailed[] = "The Korvex stopped answering: only this PC's keys are tried now.";
 // Lit places: the key set shown, and the other set.
 inline constexpr tk::ARGB kLitColor = 0xFFFFB020;
 inline constexpr tk::ARGB kLitOtherSetColor = 0xFF35C8FF;
@@ -98,6 +99,10 @@ class TryKeys : public tk::InputSink {
 
   // KeyCode from the adapter's poll, and the Ctrl+T chord while off.
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  // UsbError reached the main window while the poll ran: the poll has
+  // ended, and the line says so instead of a box (as the capture dialog
+  // ends without one). False when no poll of its own ran.
+  bool takePollFailure();
 
   // The input, as the tap hands it over (tests feed it directly).
   void onKey(const tk::KeyInput& key) override;

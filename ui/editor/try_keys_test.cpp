@@ -277,6 +277,25 @@ TEST_F(TryKeysUi, TheAdaptersKeyInKeyCaptureModeLightsItsInputAndThePollEndsWith
   expectNothingStored();
 }
 
+TEST_F(TryKeysUi, AnAdapterThatStopsAnsweringEndsThePollWithoutABox) {
+  ASSERT_NO_FATAL_FAILURE(openKnownConfiguration());
+  host.emulator().setWorkMode(device::work_mode::kKeyCapture);
+  device::StatusBlock status;
+  status.bytes[device::StatusBlock::kWorkModeOffset] = device::work_mode::kKeyCapture;
+  host.link().setStatusBlock(status);
+  tryKeys().setOn(true);
+  ASSERT_TRUE(tryKeys().isPolling());
+  host.emulator().remove();
+  ASSERT_TRUE(ui.waitFor([&] { return !tryKeys().isPolling(); }, 10000));
+  EXPECT_EQ(line(), kPollFailed);
+  EXPECT_EQ(wnd->usbErrors, 0) << "the failed poll is Try keys' own, told on its line";
+  // The PC's keys still answer.
+  press(kXq);
+  EXPECT_EQ(lit(), std::set<std::string>{"btnPlayKey_L1"});
+  release(kXq);
+  expectNothingStored();
+}
+
 TEST_F(TryKeysUi, OutsideKeyCaptureModeTheAdapterIsNotPolled) {
   ASSERT_NO_FATAL_FAILURE(openKnownConfiguration());
   tryKeys().setOn(true);

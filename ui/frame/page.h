@@ -96,6 +96,9 @@ class Page {
   // A window message of the main window that the frame does not route
   // itself (posted by the page's own tasks, for example).
   virtual void onMessage(std::uint32_t /*msg*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
+  // UsbError reached the main window: true when it ended a task of this
+  // page's own that answers it by itself, so the frame shows no box.
+  virtual bool takeUsbError() { return false; }
 
   // Called by the host when the page joins it.
   void attach(MainFrame& frame) { frame_ = &frame; }

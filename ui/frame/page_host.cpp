@@ -94,6 +94,11 @@ void PageHost::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
   for (auto& p : pages_) p->onMessage(msg, wParam, lParam);
 }
 
+bool PageHost::takeUsbError() {
+  Page* shown = page(currentPage());
+  return shown != nullptr && shown->isBound() && shown->takeUsbError();
+}
+
 }  // namespace korvex::ui
 
 namespace korvex::ui {
