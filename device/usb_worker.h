@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "device/device_link.h"
@@ -29,6 +30,10 @@ inline constexpr std::uint32_t kMaxUpgradePolls = 100;
 
 // The verdict of ReadDeviceInfo from the two blocks.
 DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status);
+
+// True for the failure texts a key-code poll (ReadKeyCode) leaves in
+// lastError: its open or one of its GetKeyCode requests.
+bool isKeyCodePollFailure(std::string_view lastError);
 
 class UsbWorker {
  public:

@@ -79,6 +79,7 @@ bool TryKeys::adapterCapturesKeys() const {
 void TryKeys::startPoll() {
   if (polling_ || !adapterCapturesKeys()) return;
   polling_ = frame_.worker().postTask(device::UsbTask::ReadKeyCode, frame_.window().getId());
+  if (polling_) pollOutstanding_ = true;
 }
 
 void TryKeys::stopPoll() {
@@ -90,6 +91,7 @@ void TryKeys::stopPoll() {
 
 void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
   if (msg == device::code(device::UsbResult::KeyCode)) {
+    pollOutstanding_ = false;
     // A key of a poll ended meanwhile is no answer any more.
     if (!polling_ || !on_) return;
     polling_ = false;
@@ -104,7 +106,8 @@ void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t)
 }
 
 bool TryKeys::takePollFailure() {
-  if (!polling_) return false;
+  if (!pollOutstanding_ || !device::isKeyCodePollFailure(frame_.link().lastError())) return false;
+  pollOutstanding_ = false;
   polling_ = false;
   if (on_) {
     clearLight();

@@ -99,9 +99,10 @@ class TryKeys : public tk::InputSink {
 
   // KeyCode from the adapter's poll, and the Ctrl+T chord while off.
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-  // UsbError reached the main window while the poll ran: the poll has
-  // ended, and the line says so instead of a box (as the capture dialog
-  // ends without one). False when no poll of its own ran.
+  // UsbError reached the main window: true when it is the failure of a
+  // poll of its own (the link's failure text says so), which has ended;
+  // the line says so instead of a box, as the capture dialog ends without
+  // one.
   bool takePollFailure();
 
   // The input, as the tap hands it over (tests feed it directly).
@@ -137,6 +138,10 @@ class TryKeys : public tk::InputSink {
   std::unique_ptr<tk::InputTap> tap_;
   bool on_ = false;
   bool polling_ = false;
+  // A poll was posted and is not known to have ended: its failure may
+  // still arrive, also after StopKeyCode (the poll may fail before it
+  // reads the stop).
+  bool pollOutstanding_ = false;
   std::uint8_t litCode_ = 0;
   std::uint32_t heldVk_ = 0;  // the key whose press lit the places (0: none)
   bool heldButton_ = false;   // a mouse button lit them

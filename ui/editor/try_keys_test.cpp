@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "device/flash_image.h"
+#include "device/usb_worker.h"
 #include "model/key_codes.h"
 #include "toolkit/accessible_notice.h"
 #include "toolkit/controls.h"
@@ -293,6 +295,24 @@ TEST_F(TryKeysUi, AnAdapterThatStopsAnsweringEndsThePollWithoutABox) {
   press(kXq);
   EXPECT_EQ(lit(), std::set<std::string>{"btnPlayKey_L1"});
   release(kXq);
+  EXPECT_EQ(wnd->usbErrorsTaken, 1);
+
+  // A poll that fails after the page was left is still Try keys' own: its
+  // failure is on its way (the link holds its text, the message is queued)
+  // when the click on Home leaves the page.
+  host.emulator().replug();
+  host.link().setLastError("");
+  tryKeys().setOn(false);
+  tryKeys().setOn(true);
+  ASSERT_TRUE(tryKeys().isPolling());
+  host.emulator().remove();
+  for (int i = 0; i < 1000 && !device::isKeyCodePollFailure(host.link().lastError()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no events handled meanwhile
+  }
+  ASSERT_TRUE(device::isKeyCodePollFailure(host.link().lastError())) << host.link().lastError();
+  ui.click(*wnd, "btnHome");
+  ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrorsTaken + wnd->usbErrors == 2; }, 10000));
+  EXPECT_EQ(wnd->usbErrors, 0);
   expectNothingStored();
 }
 

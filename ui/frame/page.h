@@ -97,7 +97,8 @@ class Page {
   // itself (posted by the page's own tasks, for example).
   virtual void onMessage(std::uint32_t /*msg*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
   // UsbError reached the main window: true when it ended a task of this
-  // page's own that answers it by itself, so the frame shows no box.
+  // page's own that answers it by itself, so the frame shows no box. Asked
+  // also of pages not shown: a task may fail after its page was left.
   virtual bool takeUsbError() { return false; }
 
   // Called by the host when the page joins it.

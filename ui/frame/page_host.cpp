@@ -95,8 +95,11 @@ void PageHost::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
 }
 
 bool PageHost::takeUsbError() {
-  Page* shown = page(currentPage());
-  return shown != nullptr && shown->isBound() && shown->takeUsbError();
+  // Also a page already left: its task may fail after it was left.
+  for (auto& p : pages_) {
+    if (p->isBound() && p->takeUsbError()) return true;
+  }
+  return false;
 }
 
 }  // namespace korvex::ui
