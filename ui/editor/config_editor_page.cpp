@@ -128,9 +128,14 @@ void ConfigEditorPage::bind() {
   }
   if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->has(Handler::MacroManagerOpen));
   tryKeys_ = std::make_unique<TryKeys>(*frame_, keyMap_);
-  tryKeys_->bind({bindControl<tk::COptionUI>("optTryKeys"), bindControl("layKeyMap"),
-                  bindControl<tk::CTextUI>("txtTryKeys"), bindControl<tk::CComboUI>("comboKeyConflicts"),
-                  switchKeyButton_, macroButton_});
+  TryKeysControls tryControls{bindControl<tk::COptionUI>("optTryKeys"), bindControl("layKeyMap"),
+                              bindControl<tk::CTextUI>("txtTryKeys"), bindControl<tk::CComboUI>("comboKeyConflicts"),
+                              switchKeyButton_, macroButton_};
+  // In SettingKey's order: the dialogs that bind each of those keys.
+  tryControls.settings = {bindControl<tk::CButtonUI>("btnMoreSetting"), bindControl<tk::CButtonUI>("btnLeftStickSettings"),
+                          bindControl<tk::CButtonUI>("btnRightStickSettings"), bindControl<tk::CButtonUI>("btnAdvanced"),
+                          touchPadSettings_};
+  tryKeys_->bind(tryControls);
 }
 
 void ConfigEditorPage::shown() { openConfigEditor(); }

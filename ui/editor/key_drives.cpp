@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "model/config_library.h"
 #include "model/console_buttons.h"
@@ -21,6 +22,9 @@ constexpr int kGlobalKeyEntries = 7;
 constexpr std::array<std::string_view, kGlobalKeyEntries> kGlobalKeyFunctions = {
     "Previous Config", "Next Config", "Config Mode", "Hip Sensitivity +",
     "Hip Sensitivity -", "ADS Sensitivity +", "ADS Sensitivity -"};
+
+constexpr std::array<std::string_view, kSettingKeyCount> kSettingKeyNames = {
+    "Swap L/R sticks", "left stick hot key", "right stick hot key", "Turning Assistant", "Touchpad Simulation"};
 
 bool isKey(std::uint8_t code) { return code != model::key::kNone && code != model::key::kUnmapped; }
 
@@ -45,13 +49,19 @@ std::string inputNames(const std::vector<int>& slots, model::HostConsole console
 
 }  // namespace
 
+std::string_view settingKeyName(SettingKey key) {
+  const auto i = static_cast<std::size_t>(key);
+  return i < kSettingKeyNames.size() ? kSettingKeyNames[i] : "";
+}
+
 bool KeyDrives::drivesNothing() const {
-  return slots[0].empty() && slots[1].empty() && !switchKey && otherSwitches.empty() && globalKeys.empty() &&
-         macros.empty();
+  return slots[0].empty() && slots[1].empty() && !switchKey && otherSwitches.empty() && settingKeys.empty() &&
+         globalKeys.empty() && macros.empty();
 }
 
 bool KeyDrives::conflicts() const {
-  const std::size_t others = (switchKey ? 1 : 0) + otherSwitches.size() + globalKeys.size() + macros.size();
+  const std::size_t others =
+      (switchKey ? 1 : 0) + otherSwitches.size() + settingKeys.size() + globalKeys.size() + macros.size();
   return std::max(slots[0].size(), slots[1].size()) + others >= 2;
 }
 
@@ -75,6 +85,16 @@ KeyDrives whatKeyDrives(const model::ConfigLibrary& library, const model::GameCo
     const model::GameConfig& other = library.config(i);
     if (&other == &record || other.console() != console || other.switchKey != code) continue;
     d.otherSwitches.push_back(model::fromRecordText(other.nameText()));
+  }
+  const std::array<std::pair<SettingKey, std::uint8_t>, kSettingKeyCount> settings = {{
+      {SettingKey::StickSwap, record.stickSwapKey},
+      {SettingKey::LeftStick, record.leftStickKey},
+      {SettingKey::RightStick, record.rightStickKey},
+      {SettingKey::TurnAssist, record.turnAssistKey},
+      {SettingKey::TouchPad, record.touchPadKey},
+  }};
+  for (const auto& [which, key] : settings) {
+    if (key == code) d.settingKeys.push_back(which);
   }
   const model::ConfigBlock& block = library.block();
   const int globals = std::min<int>(block.globalKeyCount, kGlobalKeyEntries);
@@ -106,6 +126,7 @@ std::string describeKeyDrives(const KeyDrives& d, model::HostConsole console, in
   if (!inputs.empty()) parts.push_back(inputs);
   if (d.switchKey) parts.push_back("switch key of this configuration");
   for (const std::string& name : d.otherSwitches) parts.push_back("switch key of " + name);
+  for (SettingKey k : d.settingKeys) parts.push_back(std::string(settingKeyName(k)));
   for (int entry : d.globalKeys) parts.push_back("global key " + std::string(globalKeyFunction(entry)));
   for (const std::string& name : d.macros) parts.push_back("hot key of macro " + name);
   return key + ": " + joinWith(parts, "; ");

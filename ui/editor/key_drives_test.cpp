@@ -72,6 +72,10 @@ class KeyDrivesTest : public ::testing::Test {
     primary[5] = key::kUnmapped;
     primary[6] = key::kUnmapped;
     primary[30] = key::kQ;                   // beyond the inputs of the console
+    primary[kShare] = key::kV;
+    shooter.stickSwapKey = key::kV;           // also an input
+    shooter.leftStickKey = key::kB;
+    shooter.touchPadKey = key::kB;
     EXPECT_TRUE(lib.addConfig(shooter));
     EXPECT_TRUE(lib.addConfig(record(HostConsole::PS4, "Racer", key::kR)));
     EXPECT_TRUE(lib.addConfig(record(HostConsole::XboxOne, "Elsewhere", key::kE)));
@@ -108,6 +112,8 @@ TEST_F(KeyDrivesTest, EachCodeNamesWhatItDrivesWithTheOtherSetMarked) {
       {key::kR, 0, {kR2}, {}, "R: R2; switch key of Racer"},
       {key::kTab, 0, {}, {kCross}, "Tab: secondary set: Cross; global key Next Config"},
       {key::kX, 0, {}, {}, "X: global key ADS Sensitivity -"},
+      {key::kV, 0, {kShare}, {}, "V: Share; Swap L/R sticks"},
+      {key::kB, 0, {}, {}, "B: left stick hot key; Touchpad Simulation"},
       {key::kZ, 0, {}, {}, "Z drives nothing in this configuration."},
       {key::kE, 0, {}, {}, "E drives nothing in this configuration."},
       {key::kY, 0, {}, {}, "Y drives nothing in this configuration."},
@@ -129,10 +135,12 @@ TEST_F(KeyDrivesTest, EachCodeNamesWhatItDrivesWithTheOtherSetMarked) {
 TEST_F(KeyDrivesTest, ConflictsAreTheCodesThatDoTwoThingsAtOnce) {
   std::vector<std::uint8_t> codes;
   for (const KeyDrives& d : findKeyConflicts(lib, shooter())) codes.push_back(d.code);
-  // F: input and macro; R: input and another switch key; W: two inputs of
-  // one set; Tab: input and global key; F1: input and the switch key. Not
-  // H (one input in each set), nor the flight marks or "< None >".
-  EXPECT_EQ(codes, (std::vector<std::uint8_t>{key::kF, key::kR, key::kW, key::kTab, key::kF1}));
+  // F: input and macro; B: two settings keys; R: input and another switch
+  // key; V: input and a settings key; W: two inputs of one set; Tab: input
+  // and global key; F1: input and the switch key. Not H (one input in each
+  // set), nor the flight marks or "< None >".
+  EXPECT_EQ(codes,
+            (std::vector<std::uint8_t>{key::kB, key::kF, key::kR, key::kV, key::kW, key::kTab, key::kF1}));
 }
 
 TEST_F(KeyDrivesTest, AConfigurationWithoutConflictsHasNone) {

@@ -202,12 +202,19 @@ void TryKeys::light(std::uint8_t code) {
   }
   if (d.switchKey) lightControl(controls_.switchKey, kLitColor, "", key + " is the switch key");
   if (!d.macros.empty()) lightControl(controls_.macros, kLitColor, "", key + " starts a macro");
+  for (SettingKey k : d.settingKeys) {
+    lightControl(controls_.settings[static_cast<std::size_t>(k)], kLitColor, "",
+                 key + " is the " + std::string(settingKeyName(k)));
+  }
   litCode_ = code;
   showLine(describeKeyDrives(d, rec->console(), shown));
 }
 
 void TryKeys::lightControl(tk::CControlUI* control, tk::ARGB color, const std::string& text, const std::string& why) {
   if (control == nullptr) return;
+  for (const Lit& l : lit_) {
+    if (l.control == control) return;
+  }
   lit_.push_back({control, control->getBorderColor(), control->getBorderSize(), control->getText(),
                   control->getToolTip()});
   control->setBorderColor(color);

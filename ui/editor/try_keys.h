@@ -10,7 +10,8 @@
 // (ui/keys/capture_codes.h). What the code drives (key_drives.h) lights up:
 // the key buttons of the key set shown; the buttons of the other set, their
 // text marked with the set ("2nd: F"); the switch key; the Macros button
-// for a macro's hot key. The line under the drawing says it in words, also
+// for a macro's hot key; the button of the settings dialog that binds one
+// of the configuration's other keys. The line under the drawing says it in words, also
 // for global keys and other configurations' switch keys. Releasing the key
 // or button clears the light; a wheel step and a key of the Korvex (which
 // have no release) stay lit until the next input. Nothing is written into
@@ -35,6 +36,7 @@
 // (tk::noticeAccessible): the line's text, and each lit or cleared button's
 // state and tool tip, which names the key that lit it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +75,8 @@ struct TryKeysControls {
   tk::CComboUI* conflicts = nullptr;
   tk::CButtonUI* switchKey = nullptr;
   tk::CButtonUI* macros = nullptr;
+  // The buttons of the dialogs that bind each SettingKey.
+  std::array<tk::CButtonUI*, kSettingKeyCount> settings{};
 };
 
 class TryKeys : public tk::InputSink {

@@ -34,7 +34,8 @@ using model::HostConsole;
 namespace key = model::key;
 
 // X key codes (the Linux input code + 8).
-constexpr std::uint32_t kXq = 24, kXt = 28, kXf = 41, kXg = 42, kXz = 52, kXTab = 23, kXF1 = 67, kXCtrl = 37;
+constexpr std::uint32_t kXq = 24, kXt = 28, kXf = 41, kXg = 42, kXz = 52, kXv = 55, kXTab = 23, kXF1 = 67,
+                        kXCtrl = 37;
 // PS4 slots.
 constexpr int kL1 = 0, kR2 = 4, kSquare = 16, kCircle = 17;
 
@@ -73,6 +74,8 @@ class TryKeysUi : public ::testing::Test {
     rec.keyMap[0][kR2] = key::kMouseLeft;
     rec.keyMap[1][kR2] = key::kScrollDown;
     rec.switchKey = key::kF1;
+    rec.stickSwapKey = key::kV;
+    rec.leftStickKey = rec.rightStickKey = rec.turnAssistKey = rec.touchPadKey = 0;
     lib.block().globalKeyCount = 7;
     lib.block().globalKeys[model::global_key::kNextConfig] = key::kTab;
     model::MacroRecord m;
@@ -149,6 +152,7 @@ TEST_F(TryKeysUi, EachKeyLightsWhatItDrivesAndSaysItUntilReleased) {
       {kXg, {"btnPlayKey_L1"}, "G: secondary set: L1"},
       {kXF1, {"btnHotMapKey"}, "F1: switch key of this configuration"},
       {kXTab, {}, "Tab: global key Next Config"},
+      {kXv, {"btnMoreSetting"}, "V: Swap L/R sticks"},
       {kXz, {}, "Z drives nothing in this configuration."},
   };
   for (const Case& c : cases) {
