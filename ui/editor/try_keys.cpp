@@ -89,7 +89,7 @@ void TryKeys::stopPoll() {
   polling_ = false;
 }
 
-void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   if (msg == device::code(device::UsbResult::KeyCode)) {
     pollOutstanding_ = false;
     // A key of a poll ended meanwhile is no answer any more.
@@ -99,8 +99,9 @@ void TryKeys::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t)
     startPoll();
     return;
   }
-  if (msg == tk::WM_KEYDOWN && !on_ && wParam == kVkToggle && tk::isKeyDown(tk::VK_CONTROL) &&
-      frame_.currentPage() == page_index::kConfigEditor) {
+  // The key event's own modifiers come with WM_KEYDOWN.
+  const bool ctrl = (static_cast<unsigned>(lParam) & tk::MK_CONTROL) != 0;
+  if (msg == tk::WM_KEYDOWN && !on_ && wParam == kVkToggle && ctrl && frame_.currentPage() == page_index::kConfigEditor) {
     setOn(true);
   }
 }
@@ -130,7 +131,7 @@ void TryKeys::onKey(const tk::KeyInput& key) {
     return;
   }
   if (key.released) {
-    if (heldVk_ != 0 && heldVk_ == key.vk) clearLight();
+    if (heldVk_ && *heldVk_ == key.vk) clearLight();
     return;
   }
   if (const auto code = keyCodeOfHeldKey(key)) {
@@ -242,7 +243,7 @@ void TryKeys::clearLight() {
   }
   lit_.clear();
   litCode_ = 0;
-  heldVk_ = 0;
+  heldVk_.reset();
   heldButton_ = false;
   showLine(on_ ? kTryKeysIdle : "");
 }

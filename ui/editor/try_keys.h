@@ -39,6 +39,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ class TryKeys : public tk::InputSink {
   // reads the stop).
   bool pollOutstanding_ = false;
   std::uint8_t litCode_ = 0;
-  std::uint32_t heldVk_ = 0;  // the key whose press lit the places (0: none)
+  std::optional<std::uint32_t> heldVk_;  // the key whose press lit the places
   bool heldButton_ = false;   // a mouse button lit them
   bool ctrlDown_[2] = {false, false};
   bool filling_ = false;      // the conflicts list is being rebuilt
