@@ -88,7 +88,7 @@ class TryKeysUi : public ::testing::Test {
     data->setCurrentConfig(index);
     wnd->selectPage(page_index::kConfigEditor);
     ui.processEvents();
-    data->clearDirty();
+    dirtyAtOpening = data->dirtyMask();
     opened = rec;
     block = lib.block();
   }
@@ -115,7 +115,7 @@ class TryKeysUi : public ::testing::Test {
   void expectNothingStored() {
     EXPECT_EQ(std::memcmp(data->currentConfig(), &opened, sizeof opened), 0) << "the record changed";
     EXPECT_EQ(std::memcmp(&host.library().block(), &block, sizeof block), 0) << "the library changed";
-    EXPECT_FALSE(data->isDirty());
+    EXPECT_EQ(data->dirtyMask(), dirtyAtOpening);
   }
   bool noticed(const std::string& name, tk::AccessibleNotice what) const {
     return std::any_of(notices.begin(), notices.end(),
@@ -129,6 +129,7 @@ class TryKeysUi : public ::testing::Test {
   HomePage* homePage = nullptr;
   ConfigEditorPage* page = nullptr;
   GameConfig opened{};
+  std::uint8_t dirtyAtOpening = 0;
   model::ConfigBlock block{};
   std::vector<std::pair<std::string, tk::AccessibleNotice>> notices;
   std::vector<std::string> lines;  // the line's texts, in the order told
