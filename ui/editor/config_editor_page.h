@@ -119,8 +119,6 @@ class ConfigEditorPage : public Page {
   model::GameConfig* record() const;
   KeyBindingContext bindingContext();
 
-  void onClick(tk::TNotifyUI& msg);
-  void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);
   void onTryKeys(tk::TNotifyUI& msg);
   void openDialog(std::string_view button);
