@@ -75,6 +75,9 @@ Session::Session(std::unique_ptr<platform::DeviceWatcher> watcher)
 }
 
 Session::~Session() {
+  // A task still running (korvexctl was interrupted) stops before its next
+  // chunk instead of running to its end.
+  worker_->cancelTask();
   worker_->stop();
   worker_->join();
   if (signalFd_ >= 0) ::close(signalFd_);
@@ -109,7 +112,12 @@ Session::Wait Session::run(const std::function<bool(const Message&)>& onMessage,
     pollfd fds[3] = {{sink_.fd(), POLLIN, 0}, {watcher_->fd(), POLLIN, 0}, {signalFd_, POLLIN, 0}};
     const int n = ::poll(fds, 3, waitMs);
     if (n <= 0) continue;
-    if (fds[2].revents & POLLIN) return Wait::Interrupted;
+    if (fds[2].revents & POLLIN) {
+      // Taken, so the next wait (for the stopped task's end) waits again.
+      signalfd_siginfo info{};
+      [[maybe_unused]] const ssize_t got = ::read(signalFd_, &info, sizeof info);
+      return Wait::Interrupted;
+    }
     if (fds[1].revents & POLLIN) discovery_->processWatcher();
   }
 }
