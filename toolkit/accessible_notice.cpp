@@ -1,11 +1,7 @@
 #include "toolkit/accessible_notice.h"
 
-#include <QAccessible>
-#include <QWidget>
-
+#include "toolkit/accessible.h"
 #include "toolkit/control.h"
-#include "toolkit/detail/host_widget.h"
-#include "toolkit/manager.h"
 
 namespace tk {
 
@@ -24,28 +20,16 @@ void noticeAccessible(CControlUI* control, AccessibleNotice what) {
     handler()(control, what);
     return;
   }
-  if (!QAccessible::isActive()) return;
-  CPaintManagerUI* manager = control->getManager();
-  QWidget* host = manager != nullptr ? manager->host() : nullptr;
-  if (host == nullptr) return;
+  // The screen reader's own objects (accessible.h) tell it; they cost
+  // nothing while no client listens.
   switch (what) {
-    case AccessibleNotice::NameChanged: {
-      QAccessibleEvent event(host, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&event);
+    case AccessibleNotice::NameChanged:
+    case AccessibleNotice::DescriptionChanged:
+      accessible::nameChanged(control);
       break;
-    }
-    case AccessibleNotice::DescriptionChanged: {
-      QAccessibleEvent event(host, QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&event);
+    case AccessibleNotice::StateChanged:
+      accessible::stateChanged(control);
       break;
-    }
-    case AccessibleNotice::StateChanged: {
-      QAccessible::State changed;
-      changed.selected = true;
-      QAccessibleStateChangeEvent event(host, changed);
-      QAccessible::updateAccessibility(&event);
-      break;
-    }
   }
 }
 

@@ -5,11 +5,9 @@
 // otherwise go unseen, because no user's hand was on the control: a lit key
 // button, a line of text that follows the player's keys.
 //
-// The toolkit's accessibility layer installs its handler with
-// setAccessibleNoticeHandler and answers for the control itself. Until one
-// is installed, a notice reaches the control's window as Qt's accessibility
-// event (QAccessible::updateAccessibility), and only while an assistive
-// technology listens.
+// A notice goes to the screen reader's objects of the control
+// (toolkit/accessible.h: its name or its state changed). A test may put a
+// handler of its own in with setAccessibleNoticeHandler to hear them.
 
 #include <functional>
 
@@ -26,7 +24,7 @@ enum class AccessibleNotice {
 void noticeAccessible(CControlUI* control, AccessibleNotice what);
 
 using AccessibleNoticeHandler = std::function<void(CControlUI* control, AccessibleNotice what)>;
-// An empty handler brings the window's own event back.
+// An empty handler brings the screen reader's objects back.
 void setAccessibleNoticeHandler(AccessibleNoticeHandler handler);
 
 }  // namespace tk

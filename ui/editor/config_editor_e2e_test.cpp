@@ -76,7 +76,7 @@ class EditorSession : public ::testing::Test {
     const std::string lastRead = keyCaptureMode ? "read flash 0x08003FF4" : "read flash 0x0801FFF0";
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find(lastRead) != std::string::npos; }, 30s))
         << readFile(simLog());
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
     x.settle();
   }
   void TearDown() override {
@@ -92,10 +92,10 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kNewX, kToolY);
     Origin dlg;
-    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    ASSERT_TRUE(x.windowAt("New Game", dlg));
     x.clickAndSettle(dlg, 170, 90);
     x.clickAndSettle(dlg, 520, 520);
-    ASSERT_FALSE(x.windowShown("MyPromptBox")) << "the first game gave a settings hint";
+    ASSERT_FALSE(x.windowShown(kPrompt)) << "the first game gave a settings hint";
     click(kFirstItemX, kFirstItemY);
     click(kEditX, kToolY);
   }
@@ -105,12 +105,12 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kSaveX, kSaveY);
     Origin box;
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    EXPECT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
     // The simulator's flash starts with a pattern no library reads as; a
     // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
     // "Save successfully!", so the click is harmless when nothing was asked.
     x.clickAndSettle(box, kBoxYesX, kBoxYesY);
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    EXPECT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
     x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
@@ -138,7 +138,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   auto openCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
-    EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
+    EXPECT_TRUE(waitUntil([&] { return x.windowShown("Key mapping"); }, 5s)) << "slot " << slot;
     x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
@@ -150,16 +150,16 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   // After the capture: a key the configuration already uses is asked about
   // (`asked`); Yes stores it. Any other key is stored without a question.
   auto endCapture = [&](const std::string& what, bool asked) {
-    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << what << " did not end the dialog";
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("Key mapping"); }, 5s)) << what << " did not end the dialog";
     if (asked) {
       Origin box;
-      EXPECT_TRUE(x.windowAt("MessageBoxDlg", box, 5s)) << what << " was not asked about";
+      EXPECT_TRUE(x.windowAt(kMessageBox, box, 5s)) << what << " was not asked about";
       x.click(box, kBoxYesX, kBoxYesY);
-      EXPECT_TRUE(waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s)) << what;
+      EXPECT_TRUE(waitUntil([&] { return !x.windowShown(kMessageBox); }, 3s)) << what;
     }
     x.settle();
     if (!asked) {
-      EXPECT_FALSE(x.windowShown("MessageBoxDlg")) << what << " was asked about";
+      EXPECT_FALSE(x.windowShown(kMessageBox)) << what << " was asked about";
     }
   };
 
@@ -195,7 +195,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       x.xdotool("mousemove_relative --sync 40 30");
       x.xdotool("mousemove_relative --sync -- -25 -10");
       x.settle();
-      EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
+      EXPECT_TRUE(x.windowShown("Key mapping")) << "pointer motion ended the capture";
       if (auto import = findInPath("import")) {
         capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
                 (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_capture.png").string());
@@ -209,7 +209,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   x.xdotool("mousemove --sync " + std::to_string(main.x + clearX) + " " + std::to_string(main.y + clearY) +
             " click 3");
   x.settle();
-  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+  EXPECT_FALSE(x.windowShown("Key mapping"));
   if (auto import = findInPath("import")) {
     capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
             (fs::path(KORVEX_SHOT_DIR) / "e2e_editor.png").string());
@@ -285,7 +285,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   // "Response curves" on the Mouse page.
   click(675, 402);
   Origin curve;
-  ASSERT_TRUE(x.windowAt("CurveDlg", curve)) << readFile(work / "manager.log");
+  ASSERT_TRUE(x.windowAt("Curve Edit", curve)) << readFile(work / "manager.log");
   x.settle();
   constexpr int kHipPlotX = 91, kPlotY = 109;  // the hip chart's plot, in the dialog
   x.clickAndSettle(curve, 178, 382);           // "btnHipReset": the straight line
@@ -298,7 +298,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   x.xdotool("mouseup 1");
   x.settle();
   x.clickAndSettle(curve, 624, 486);  // "btnOk"
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("CurveDlg"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("Curve Edit"); }, 5s));
 
   const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);

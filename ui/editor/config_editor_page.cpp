@@ -253,6 +253,8 @@ void ConfigEditorPage::showController(HostConsole console) {
       if (tk::CButtonUI* button = keyButtons_[i].button) {
         button->setFloatPos({b.left, b.top, b.right, b.bottom});
         button->setToolTip(layout::slotToolTip(console, place.slot));
+        // A screen reader says the input before the key: "Cross button: SpaceBar".
+        button->setAccessibleName(layout::slotToolTip(console, place.slot));
         button->setVisible(true);
       }
       if (tk::CLabelUI* caption = keyButtons_[i].caption) {

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ui/testing/screen_damage.h"
@@ -136,6 +137,24 @@ struct Origin {
   int y = 0;
 };
 
+// A window to look for: its title (an extended regular expression matched
+// whole, as xdotool does, without regard to case) and, when width is not 0,
+// its size. Every window is titled by its caption ("New Game", "Key
+// mapping", "Global Settings"). The message box, the prompt and the
+// progress dialog take the title of what they say, so they are known by
+// their sizes.
+struct WindowQuery {
+  WindowQuery(std::string t) : title(std::move(t)) {}  // NOLINT: a title is a query
+  WindowQuery(const char* t) : title(t) {}             // NOLINT
+  WindowQuery(std::string t, int w, int h) : title(std::move(t)), width(w), height(h) {}
+  std::string title;
+  int width = 0;
+  int height = 0;
+};
+inline const WindowQuery kMessageBox{".+", 500, 250};
+inline const WindowQuery kPrompt{"Notification", 450, 280};
+inline const WindowQuery kProgress{".+", 449, 150};
+
 // An Xvfb server on a display it picks itself, and xdotool talking to it.
 class XSession {
  public:
@@ -191,26 +210,43 @@ class XSession {
   // Runs xdotool with these arguments and gives its output.
   std::string xdotool(const std::string& args) const { return capture(x_ + " " + args); }
 
-  bool windowShown(const std::string& title) const {
-    return !xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
+  // The visible windows the query matches, in xdotool's order.
+  std::vector<std::string> windows(const WindowQuery& q) const {
+    std::vector<std::string> found;
+    std::istringstream ids(xdotool("search --onlyvisible --name '^" + q.title + "$' 2>/dev/null"));
+    for (std::string id; ids >> id;) {
+      if (q.width == 0 || geometry(id).second == std::make_pair(q.width, q.height)) found.push_back(id);
+    }
+    return found;
   }
 
-  // The origin of the first visible window with exactly this title, once
-  // it shows.
-  bool windowAt(const std::string& title, Origin& at, std::chrono::milliseconds limit = 10s) const {
+  bool windowShown(const WindowQuery& q) const { return !windows(q).empty(); }
+
+  // The origin of the first visible window the query matches, once it
+  // shows.
+  bool windowAt(const WindowQuery& q, Origin& at, std::chrono::milliseconds limit = 10s) const {
     return waitUntil(
         [&] {
-          std::istringstream ids(xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-          std::string id;
-          if (!(ids >> id)) return false;
-          std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
-          for (std::string line; std::getline(geometry, line);) {
-            if (line.rfind("X=", 0) == 0) at.x = std::stoi(line.substr(2));
-            if (line.rfind("Y=", 0) == 0) at.y = std::stoi(line.substr(2));
-          }
+          const std::vector<std::string> ids = windows(q);
+          if (ids.empty()) return false;
+          at = geometry(ids.front()).first;
           return true;
         },
         limit, 100ms);
+  }
+
+  // A window's origin, and its width and height.
+  std::pair<Origin, std::pair<int, int>> geometry(const std::string& id) const {
+    Origin at;
+    int width = 0, height = 0;
+    std::istringstream shell(xdotool("getwindowgeometry --shell " + id));
+    for (std::string line; std::getline(shell, line);) {
+      if (line.rfind("X=", 0) == 0) at.x = std::stoi(line.substr(2));
+      if (line.rfind("Y=", 0) == 0) at.y = std::stoi(line.substr(2));
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    return {at, {width, height}};
   }
 
   void click(Origin at, int cx, int cy) const {
@@ -224,14 +260,24 @@ class XSession {
 
   // A file dialog titled `title`: the whole path typed into its name field
   // and confirmed; true once the dialog has gone.
+  // The message that may follow has the same title; the dialog is known by
+  // its window.
   bool answerFileDialog(const std::string& title, const fs::path& path) const {
     Origin dlg;
     if (!windowAt(title, dlg)) return false;
+    const std::vector<std::string> ids = windows(title);
+    if (ids.empty()) return false;
+    const std::string id = ids.front();
     settle();
     xdotool("key ctrl+a");
     xdotool("type --delay 5 '" + path.string() + "'");
     xdotool("key Return");
-    const bool closed = waitUntil([&] { return !windowShown(title); }, 5s);
+    const bool closed = waitUntil(
+        [&] {
+          const std::vector<std::string> shown = windows(WindowQuery(".*"));
+          return std::find(shown.begin(), shown.end(), id) == shown.end();
+        },
+        5s);
     settle();
     return closed;
   }
