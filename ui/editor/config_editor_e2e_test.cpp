@@ -33,6 +33,14 @@ constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 constexpr int kAreaX = 10, kAreaY = 48;
 // The adapter's key (SpaceBar, 44), reported after 40 polls of the first dialog.
 constexpr int kAdapterKey = 0x2C;
+// PS4 slots, and the keys the first game of the list binds to them.
+constexpr int kL1Slot = 0, kSquareSlot = 16;
+constexpr int kSquareKey = 9;  // F
+// "Try keys" in the side panel.
+constexpr int kTryKeysX = 609, kTryKeysY = 469;
+
+// The lit border of a key button: amber (#FFB020), three pixels wide.
+bool isLitAmber(ScreenPicture::Rgb c) { return c.r > 230 && c.g > 140 && c.g < 210 && c.b < 100; }
 
 // The middle of the PS4 key button of `slot`, in the window.
 std::pair<int, int> keyButtonAt(int slot) {
@@ -210,6 +218,58 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   EXPECT_EQ(c.keyMap[0][0], kAdapterKey) << "the adapter's key";
   for (const Case& k : cases) EXPECT_EQ(c.keyMap[0][k.slot], k.code) << k.input;
   EXPECT_EQ(c.keyMap[0][16], 0) << "cleared by the right click";
+}
+
+// Try keys with real X input and the adapter's own key: Ctrl+T turns it
+// on, the adapter (in its key capture work mode) reports F, which lights
+// Square's key button; holding q lights L1's and releasing it clears the
+// light. The key buttons are only tried: no capture dialog opens.
+TEST_F(EditorSession, TryKeysLightsTheButtonOfAPressedKeyAndOfTheAdaptersKey) {
+  ASSERT_NO_FATAL_FAILURE(start({"--mode", "7", "--keys", std::to_string(kSquareKey) + "@40"}));
+  ASSERT_NO_FATAL_FAILURE(editNewConfiguration());
+  x.settle();
+  // Amber pixels on the key button of `slot`, in a fresh picture of the screen.
+  const fs::path shot = work / "screen.xwd";
+  auto litPixels = [&](int slot) {
+    ScreenPicture picture;
+    if (!picture.take(x.display(), shot)) return -1;
+    const auto [cx, cy] = keyButtonAt(slot);
+    const int left = main.x + cx - layout::kButtonWidth / 2, top = main.y + cy - layout::kButtonHeight / 2;
+    return picture.count(left, top, left + layout::kButtonWidth, top + layout::kButtonHeight, isLitAmber);
+  };
+  if (litPixels(kL1Slot) < 0) GTEST_SKIP() << "xwd is missing (scripts/install-deps installs it)";
+  ASSERT_EQ(litPixels(kL1Slot), 0);
+  ASSERT_EQ(litPixels(kSquareSlot), 0);
+
+  x.xdotool("key ctrl+t");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kSquareSlot) > 100; }, 15s)) << "the adapter's key lit nothing";
+  if (auto import = findInPath("import")) {
+    capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_try_keys.png").string());
+  }
+
+  x.xdotool("keydown q");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kL1Slot) > 100; }, 10s)) << "q lit nothing";
+  EXPECT_EQ(litPixels(kSquareSlot), 0) << "the next key takes the light";
+  if (auto import = findInPath("import")) {
+    capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_try_keys_q.png").string());
+  }
+  x.xdotool("keyup q");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kL1Slot) == 0; }, 10s)) << "releasing q kept the light";
+
+  // A click on a key button is a try, not a capture.
+  const auto [l1x, l1y] = keyButtonAt(kL1Slot);
+  x.click(main, l1x, l1y);
+  x.settle();
+  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+
+  // The toggle turns it off; the key buttons capture again.
+  x.clickAndSettle(main, kTryKeysX, kTryKeysY);
+  x.xdotool("keydown q");
+  x.settle();
+  EXPECT_EQ(litPixels(kL1Slot), 0) << "Try keys is off";
+  x.xdotool("keyup q");
 }
 
 // The response curves on the real road: the editor's "Response curves", a

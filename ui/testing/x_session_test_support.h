@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -327,6 +328,57 @@ inline SessionStart startSession(XSession& x, fs::path& work, const std::string&
   start.result = SessionStart::Result::Started;
   return start;
 }
+
+// A picture of the whole screen as xwd dumps it (24 or 32 bits a pixel),
+// read for the colour of single pixels.
+class ScreenPicture {
+ public:
+  struct Rgb {
+    int r = 0, g = 0, b = 0;
+  };
+  // Takes the picture of `display`; false without xwd or a readable dump.
+  bool take(const std::string& display, const fs::path& file) {
+    const auto xwd = findInPath("xwd");
+    if (!xwd) return false;
+    capture("DISPLAY=" + display + " " + *xwd + " -root -silent -out '" + file.string() + "'");
+    bytes_ = readFile(file);
+    if (bytes_.size() < 100) return false;
+    width_ = static_cast<int>(word(4));
+    height_ = static_cast<int>(word(5));
+    bitsPerPixel_ = word(11);
+    bytesPerLine_ = word(12);
+    byteOrder_ = word(7);
+    base_ = word(0) + std::size_t{word(19)} * 12;
+    return bitsPerPixel_ == 24 || bitsPerPixel_ == 32;
+  }
+  // Pixels of the rectangle (screen coordinates, right and bottom
+  // excluded) for which `match` holds.
+  int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& match) const {
+    int n = 0;
+    const std::size_t pixelBytes = bitsPerPixel_ / 8;
+    for (int y = std::max(0, y0); y < std::min(y1, height_); ++y) {
+      for (int x = std::max(0, x0); x < std::min(x1, width_); ++x) {
+        const std::size_t at = base_ + std::size_t(y) * bytesPerLine_ + std::size_t(x) * pixelBytes;
+        if (at + pixelBytes > bytes_.size()) return n;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at;
+        // Byte order 0 (LSBFirst) keeps blue first.
+        const Rgb c{byteOrder_ == 0 ? p[2] : p[pixelBytes - 3], p[1], byteOrder_ == 0 ? p[0] : p[pixelBytes - 1]};
+        if (match(c)) ++n;
+      }
+    }
+    return n;
+  }
+
+ private:
+  std::uint32_t word(std::size_t i) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + i * 4;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  }
+  std::string bytes_;
+  int width_ = 0, height_ = 0;
+  std::uint32_t bitsPerPixel_ = 0, bytesPerLine_ = 0, byteOrder_ = 0;
+  std::size_t base_ = 0;
+};
 
 // In a test body (or SetUp): skips without the tools, fails without a server.
 #define KORVEX_START_SESSION(x, work, ...)                                                              \
