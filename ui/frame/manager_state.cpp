@@ -36,6 +36,26 @@ bool sameBlock(ManagerState::Block block, std::span<const std::uint8_t> a, std::
                      a.size() - kCurrentConsoleOffset - 1) == 0;
 }
 
+// An erased (all 0xFF) or zeroed block holds no records.
+bool isBlank(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return false;
+  const std::uint8_t first = bytes.front();
+  if (first != 0x00 && first != 0xFF) return false;
+  for (std::uint8_t b : bytes)
+    if (b != first) return false;
+  return true;
+}
+
+// The library's image of a block that holds nothing: the load takes a blank
+// block as zeros, so an erased adapter and an empty library agree.
+bool holdsNothing(ManagerState::Block block, std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (block == ManagerState::Block::Configs && i == kCurrentConsoleOffset) continue;
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::span<const std::uint8_t> ManagerState::libraryBytes(Block block) const {
@@ -118,7 +138,10 @@ std::uint8_t ManagerState::dirtyMask() const {
   if (writeCutOff_) return model::kAllBlocks;
   std::uint8_t mask = 0;
   for (Block block : kBlocks) {
-    if (!sameBlock(block, libraryBytes(block), baseline(block))) mask = static_cast<std::uint8_t>(mask | bitOf(block));
+    const std::span<const std::uint8_t> now = libraryBytes(block);
+    const std::span<const std::uint8_t> held = baseline(block);
+    if (sameBlock(block, now, held) || (isBlank(held) && holdsNothing(block, now))) continue;
+    mask = static_cast<std::uint8_t>(mask | bitOf(block));
   }
   return mask;
 }

@@ -77,6 +77,25 @@ TEST_F(ManagerStateTest, TheDirtyMaskIsWhatDiffersFromWhatTheAdapterHolds) {
   EXPECT_EQ(state.knownBlocks(), model::kAllBlocks);
 }
 
+// A new adapter's library is erased (all 0xFF); the library loaded from it
+// is empty, written as zeros. Nothing is unsaved, and the bytes the adapter
+// holds stay what a later read or the check before a Save compares with.
+TEST_F(ManagerStateTest, AnErasedAdapterAndAnEmptyLibraryAgree) {
+  const std::vector<std::uint8_t> macros(model::kMacroBlockSize, 0xFF), configs(model::kConfigBlockSize, 0xFF),
+      engine(model::kEngineBlockSize, 0xFF);
+  state.adapterHolds(macros, configs, engine);
+  EXPECT_EQ(state.dirtyMask(), 0);
+  state.library.setCurrentConsole(HostConsole::Switch);  // a choice of view, no change
+  EXPECT_EQ(state.dirtyMask(), 0);
+  EXPECT_TRUE(state.adapterHoldsExactly(macros, configs, engine));
+  EXPECT_EQ(state.knownBlock(ManagerState::Block::Configs).front(), 0xFF);
+
+  add("A");
+  EXPECT_EQ(state.dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  state.adapterWrote(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  EXPECT_EQ(state.dirtyMask(), 0);
+}
+
 TEST_F(ManagerStateTest, TheCurrentConfigurationFollowsRemovals) {
   for (const char* name : {"A", "B", "C"}) add(name);
   struct Case {
