@@ -509,6 +509,30 @@ TEST_F(Exchange, ExportsProposeNamesAndReportResults) {
   EXPECT_EQ(curveFailed->text, "\nFailed to export file!\n[Error Code:-1,13]");
 }
 
+// A proposed name is one every system can create in the chosen folder.
+TEST_F(Exchange, ProposedNamesHoldNoCharacterAFolderRefuses) {
+  const struct {
+    const char* name;
+    const char* proposed;  // the curve's proposal: the configuration name alone
+  } cases[] = {
+      {"a\\b*c?d\"e<f>g|h", "a b c d e f g h"},
+      {"CON", "CON_"},
+      {"nul.txt", "nul_.txt"},
+      {"Com7", "Com7_"},
+      {"LPT1.x.y", "LPT1_.x.y"},
+      {"COM0", "COM0"},
+      {"CONSOLE", "CONSOLE"},
+      {"AUXILIARY.kxl", "AUXILIARY.kxl"},
+  };
+  for (const auto& c : cases) {
+    GameConfig g = config(c.name, HostConsole::PS4);
+    EXPECT_EQ(planCurveExport(g, {}, {}).defaultFileName, c.proposed) << c.name;
+  }
+  // With the console tag after it, a reserved stem is no longer one.
+  add(config("PRN", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
+  EXPECT_EQ(planConfigExport(lib, "PRN")->defaultFileName, "PRN(PS4)");
+}
+
 TEST_F(Exchange, ExportedConfigImportsBackUnchangedButForItsChoices) {
   GameConfig c = config("Round Trip", HostConsole::PS4);
   c.hipSensitivity = 777;

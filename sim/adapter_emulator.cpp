@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "device/boot_image.h"
@@ -557,8 +558,12 @@ bool AdapterEmulator::saveFlash(const std::string& path, std::string& error) con
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot replace flash file " + path + ": " + std::strerror(errno);
+  // std::rename may refuse an existing target (Windows does); the file
+  // system library's rename replaces it on every system.
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot replace flash file " + path + ": " + ec.message();
     std::remove(temporary.c_str());
     return false;
   }

@@ -168,10 +168,13 @@ TEST(AdapterEmulatorTest, FlashFileRoundTripsAndRefusesAWrongSize) {
   std::string error;
   ASSERT_TRUE(first.saveFlash(path, error)) << error;
   EXPECT_EQ(std::filesystem::file_size(path), kFlashSize);
+  // Saving again replaces the file the first save left.
+  program(first, device::kMacroBlockAddress + 3, {6});
+  ASSERT_TRUE(first.saveFlash(path, error)) << error;
 
   AdapterEmulator second;
   ASSERT_TRUE(second.loadFlash(path, error)) << error;
-  EXPECT_EQ(second.readFlash(device::kMacroBlockAddress, 3), (std::vector<std::uint8_t>{9, 8, 7}));
+  EXPECT_EQ(second.readFlash(device::kMacroBlockAddress, 4), (std::vector<std::uint8_t>{9, 8, 7, 6}));
   EXPECT_EQ(second.deviceInfo().bootVersion(), (device::Version{1, 2, 3}));
 
   std::filesystem::resize_file(path, kFlashSize - 1);
