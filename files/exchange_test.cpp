@@ -270,6 +270,9 @@ TEST_F(Exchange, MacroImportOfANameWithoutItsNul) {
 // Special files chosen in the open dialog: the open failure at once, on
 // every import (a FIFO would block the window until someone writes to it).
 TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and device nodes are POSIX file kinds; the Windows refusals are in file_io_windows_test";
+#else
   auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "pipe.kxc").string();
@@ -299,6 +302,7 @@ TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
   }
   EXPECT_EQ(lib.count(), 1);
   std::filesystem::remove_all(dir);
+#endif
 }
 
 TEST_F(Exchange, ConfigImportOfWrongSizedFilesOnDisk) {

@@ -58,4 +58,9 @@ IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> 
 // The folder that holds the running program, without a trailing slash.
 std::string executableFolder();
 
+// Makes standard input and output carry bytes as they are: Windows' text
+// mode would write every LF as CR LF and end input at a Ctrl-Z. Nothing to
+// do on POSIX systems.
+void useBinaryStandardStreams();
+
 }  // namespace korvex::files

@@ -129,6 +129,8 @@ int pack(const std::string& jsonPath, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Packed files go to standard output byte for byte on every system.
+  korvex::files::useBinaryStandardStreams();
   if (argc < 2) return usage();
   std::string cmd = argv[1];
   if (cmd == "--version" && argc == 2) {

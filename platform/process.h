@@ -1,0 +1,16 @@
+#pragma once
+// The few facts and settings of the running process that differ between
+// systems.
+
+namespace korvex::platform {
+
+// The system's id of this process, as other programs see it.
+long currentProcessId();
+
+// For a process that serves requests against deadlines: a peer that went
+// away is an error of the call that writes to it, never a signal that ends
+// the process, and short sleeps end as close to their time as the system
+// allows.
+void prepareServingProcess();
+
+}  // namespace korvex::platform
