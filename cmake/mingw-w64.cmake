@@ -27,3 +27,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(KORVEX_WINE NAMES wine wine64 REQUIRED)
 set(KORVEX_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${KORVEX_WINEPREFIX} WINEDEBUG=-all ${KORVEX_WINE})
+# The same for tests that start the programs themselves (scripts).
+set(KORVEX_WINE_TEST_ENV "WINEPREFIX=${KORVEX_WINEPREFIX};WINEDEBUG=-all")
