@@ -1,9 +1,11 @@
 #include "files/exchange.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "files/md5.h"
@@ -273,7 +276,7 @@ TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
 #ifdef _WIN32
   GTEST_SKIP() << "FIFOs and device nodes are POSIX file kinds; the Windows refusals are in file_io_windows_test";
 #else
-  auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "pipe.kxc").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -306,7 +309,7 @@ TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
 }
 
 TEST_F(Exchange, ConfigImportOfWrongSizedFilesOnDisk) {
-  auto dir = std::filesystem::temp_directory_path() / ("korvex_exchange_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("korvex_exchange_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   auto good = vec(buildConfigFile(config("Imported", HostConsole::PS4)));
   for (std::size_t size : {863u, 865u}) {

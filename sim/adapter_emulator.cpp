@@ -1,7 +1,5 @@
 #include "sim/adapter_emulator.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -508,8 +506,9 @@ std::vector<std::uint8_t> AdapterEmulator::readFlash(std::uint32_t address, std:
 
 bool AdapterEmulator::loadFlash(const std::string& path, std::string& error) {
   // A FIFO or a device would block the read or never end it.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     error = "flash file " + path + " is not a regular file";
     return false;
   }

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <fstream>
-#include <unistd.h>
 
 #include "device/boot_image.h"
 #include "device/device_link.h"
@@ -116,7 +116,7 @@ TEST(AdapterEmulatorTest, ReplugAfterAPrepareJobReportsTheNewBootLoader) {
 // The manual road: the first phase, the simulator ended (unplugged) and
 // started again on its flash file (plugged back in).
 TEST(AdapterEmulatorTest, AStartOnTheFlashOfAFinishedFirstPhaseIsTheReplug) {
-  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_replug_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_replug_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "flash.bin").string();
   std::string error;
@@ -157,7 +157,7 @@ TEST(AdapterEmulatorTest, OwnUpgradeFailsVerificationWithoutASoundUpdateImage) {
 }
 
 TEST(AdapterEmulatorTest, FlashFileRoundTripsAndRefusesAWrongSize) {
-  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_test_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_test_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "flash.bin").string();
   EmulatorSettings settings;

@@ -10,6 +10,8 @@ namespace korvex::platform {
 
 long currentProcessId() { return static_cast<long>(::getpid()); }
 
+bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
 void prepareServingProcess() {
   ::signal(SIGPIPE, SIG_IGN);
 #ifdef __linux__

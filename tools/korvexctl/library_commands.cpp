@@ -1,7 +1,5 @@
 #include "tools/korvexctl/library_commands.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
