@@ -137,6 +137,16 @@ void CContainerUI::setScrollPos(TSize pos) {
   invalidate();
 }
 
+int CContainerUI::wheelStep() const {
+  // One row a notch: the first shown child and the gap after it, so a list
+  // of tall rows moves by whole rows, never by a few pixels.
+  for (const CControlUI* c : items_) {
+    if (!c->isVisible() || c->isFloat()) continue;
+    return std::max(scrollLine_, c->getPos().height() + childPadding_);
+  }
+  return scrollLine_;
+}
+
 void CContainerUI::lineUp() { setScrollPos({scrollPos_.cx, scrollPos_.cy - scrollLine_}); }
 void CContainerUI::lineDown() { setScrollPos({scrollPos_.cx, scrollPos_.cy + scrollLine_}); }
 
@@ -356,11 +366,8 @@ void CContainerUI::doPaint(Painter& painter, const TRect& paintRect) {
 
 void CContainerUI::doEvent(TEventUI& event) {
   if (event.type == EventType::ScrollWheel && vscroll_ && scrollRange_.cy > 0 && isEnabled()) {
-    if (event.lParam > 0) {
-      lineUp();
-    } else {
-      lineDown();
-    }
+    const int step = wheelStep();
+    setScrollPos({scrollPos_.cx, scrollPos_.cy + (event.lParam > 0 ? -step : step)});
     return;
   }
   if (vscroll_ && scrollRange_.cy > 0 && isEnabled()) {

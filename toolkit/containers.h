@@ -53,6 +53,9 @@ class CContainerUI : public CControlUI {
   void lineUp();
   void lineDown();
   int getScrollLineSize() const { return scrollLine_; }
+  // What one wheel notch scrolls: a row (the first shown child with the
+  // gap after it), at least the line size.
+  int wheelStep() const;
 
   void setManager(CPaintManagerUI* manager, CControlUI* parent) override;
   CControlUI* findSubControl(std::string_view name) override;

@@ -34,7 +34,7 @@ enum class EventType {
   SetCursor,    // sent only to controls whose flags include UIFLAG_SETCURSOR
   SetFocus,
   KillFocus,
-  KeyDown,      // wParam: the virtual-key code
+  KeyDown,      // wParam: the virtual-key code, keyState: the modifiers held with it
   Timer,        // wParam: the timer id
 };
 
@@ -44,6 +44,8 @@ inline constexpr unsigned MK_RBUTTON = 0x0002;
 inline constexpr unsigned MK_SHIFT = 0x0004;
 inline constexpr unsigned MK_CONTROL = 0x0008;
 inline constexpr unsigned MK_MBUTTON = 0x0010;
+// The toolkit's own bit: Alt held with a key (key events only).
+inline constexpr unsigned MK_ALT = 0x0100;
 
 // Control flags (getControlFlags).
 inline constexpr unsigned UIFLAG_TABSTOP = 0x0001;

@@ -93,9 +93,19 @@ void CButtonUI::doEvent(TEventUI& event) {
       return;
     }
     case EventType::KeyDown:
-      // A button reached with the Tab key is pressed with Space.
-      if (event.wParam == 0x20 && isKeyboardEnabled()) {
+      // A button reached with the Tab key is pressed with Space. One the
+      // pointer gave the focus is not: a Space typed after a dialog that a
+      // click opened must not open it again.
+      if (event.wParam == 0x20 && isKeyboardEnabled() && manager_ != nullptr && manager_->isFocusFromKeyboard()) {
         activate();
+        return;
+      }
+      // The keyboard's right click: Delete and Backspace (what clears a key
+      // button), the menu key and Shift+F10.
+      if (isEnabled() && manager_ != nullptr &&
+          (event.wParam == 0x2E || event.wParam == 0x08 || event.wParam == 0x5D ||
+           (event.wParam == 0x79 && (event.keyState & MK_SHIFT) != 0))) {
+        manager_->sendNotify(this, "rclick");
         return;
       }
       break;

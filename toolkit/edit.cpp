@@ -372,6 +372,9 @@ void CEditUI::onNativeFocusIn() {
 }
 
 void CEditUI::onNativeFocusOut() {
+  // Disabling the window for a modal window takes the native focus; the
+  // edit keeps its place and gets it back afterwards.
+  if (manager_ && manager_->isFocusHeldForModal()) return;
   if (manager_ && manager_->getFocus() == this) manager_->setFocus(nullptr);
 }
 

@@ -168,7 +168,11 @@ void HostWidget::keyPressEvent(QKeyEvent* e) {
   if (window_ == nullptr) return;
   DesktopKey key{e->key(), (e->modifiers() & Qt::KeypadModifier) != 0, e->nativeScanCode(), e->nativeVirtualKey()};
   auto vk = translateKey(key, false);
-  window_->onKeyDown(vk ? vk->vk : 0);
+  unsigned modifiers = 0;
+  if (e->modifiers() & Qt::ShiftModifier) modifiers |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) modifiers |= MK_CONTROL;
+  if (e->modifiers() & Qt::AltModifier) modifiers |= MK_ALT;
+  window_->onKeyDown(vk ? vk->vk : 0, modifiers);
 }
 
 void HostWidget::closeEvent(QCloseEvent* e) {
@@ -225,6 +229,9 @@ void HostWidget::dropEvent(QDropEvent* e) {
 }
 
 bool HostWidget::focusNextPrevChild(bool next) {
+  // Qt asks for the next widget when the window is disabled for a modal
+  // window it owns; the focus stays where it is (the manager holds it).
+  if (!isEnabled()) return true;
   if (manager_ != nullptr && manager_->moveFocus(next)) return true;
   return QWidget::focusNextPrevChild(next);
 }

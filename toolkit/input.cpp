@@ -1,6 +1,7 @@
 #include "toolkit/input.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <array>
 #include <QEvent>
 #include <QKeyEvent>
@@ -76,6 +77,17 @@ std::optional<Vk> byEvdev(std::uint32_t code) {
     case 74: return Vk{0x6D, false};
     case 78: return Vk{0x6B, false};
     case 86: return Vk{0xE2, false};
+    // Keys of Korean and Japanese keyboards, by the codes Windows gives them.
+    case 89: return Vk{0xC1, false};   // RO
+    case 90: return Vk{0xF1, false};   // Katakana
+    case 91: return Vk{0xF2, false};   // Hiragana
+    case 92: return Vk{0x1C, false};   // Henkan (convert)
+    case 93: return Vk{0xF2, false};   // Katakana/Hiragana
+    case 94: return Vk{0x1D, false};   // Muhenkan (no convert)
+    case 117: return Vk{0x92, false};  // keypad =
+    case 122: return Vk{0x15, false};  // Hangul/Kana
+    case 123: return Vk{0x19, false};  // Hanja
+    case 124: return Vk{0xDF, false};  // Yen
     case 87: return Vk{0x7A, false};
     case 88: return Vk{0x7B, false};
     case 96: return Vk{0x0D, true};  // keypad Enter
@@ -163,6 +175,14 @@ std::optional<Vk> byKeysym(std::uint32_t ks) {
     case 0xff9e: return Vk{0x2D, false};
     case 0xff9f: return Vk{0x2E, false};
     case 0xff67: return Vk{0x5D, true};
+    case 0xffbd: return Vk{0x92, false};  // keypad =
+    case 0xff31: case 0xff2d: return Vk{0x15, false};  // Hangul, Kana lock
+    case 0xff34: return Vk{0x19, false};               // Hangul_Hanja
+    case 0xff26: return Vk{0xF1, false};               // Katakana
+    case 0xff25: case 0xff27: return Vk{0xF2, false};  // Hiragana, Hiragana_Katakana
+    case 0xff23: return Vk{0x1C, false};               // Henkan
+    case 0xff22: return Vk{0x1D, false};               // Muhenkan
+    case 0xa5: return Vk{0xDF, false};                 // yen
     case 0xffe1: return Vk{0xA0, false};
     case 0xffe2: return Vk{0xA1, false};
     case 0xffe3: return Vk{0xA2, false};
@@ -214,7 +234,7 @@ std::optional<Vk> byQtKey(int key, bool keypad) {
     case Qt::Key_Space: return Vk{0x20, false};
     case Qt::Key_Minus: return Vk{static_cast<std::uint8_t>(keypad ? 0x6D : 0xBD), false};
     case Qt::Key_Plus: return Vk{static_cast<std::uint8_t>(keypad ? 0x6B : 0xBB), false};
-    case Qt::Key_Equal: return Vk{0xBB, false};
+    case Qt::Key_Equal: return Vk{static_cast<std::uint8_t>(keypad ? 0x92 : 0xBB), false};
     case Qt::Key_Asterisk: return Vk{static_cast<std::uint8_t>(keypad ? 0x6A : 0x38), false};
     case Qt::Key_Slash: return keypad ? Vk{0x6F, true} : Vk{0xBF, false};
     case Qt::Key_Period: return Vk{static_cast<std::uint8_t>(keypad ? 0x6E : 0xBE), false};
@@ -255,6 +275,11 @@ std::optional<KeyInput> translateKey(const DesktopKey& key, bool released) {
   if (!vk) vk = byQtKey(key.qtKey, key.keypad);
   if (!vk) return std::nullopt;
   return KeyInput{released, vk->vk, vk->extended};
+}
+
+KeyInput keyInputOf(const DesktopKey& key, bool released) {
+  if (auto in = translateKey(key, released)) return *in;
+  return KeyInput{released, kVkUnnamed, false};
 }
 
 std::optional<MouseInput> translateMouse(const DesktopMouse& m) {
@@ -352,7 +377,8 @@ class DesktopGrab : public QObject, public InputGrab {
         // Auto-repeat comes as release and press pairs; only the first
         // press and the real release count.
         if (k->isAutoRepeat()) return true;
-        if (auto in = translateKey(desktopKey(*k), e->type() == QEvent::KeyRelease)) sink_->onKey(*in);
+        // Every key reaches the sink, also one the toolkit cannot name.
+        sink_->onKey(keyInputOf(desktopKey(*k), e->type() == QEvent::KeyRelease));
         return true;
       }
       case QEvent::ShortcutOverride:
@@ -409,8 +435,35 @@ class DesktopGrab : public QObject, public InputGrab {
 
 InputGrabFactory g_grabFactory = nullptr;
 
-// Follows key presses and releases of every window of the program.
+// Whether the toolkit draws `w` (one of its windows) rather than Qt itself
+// (a file dialog).
+bool drawnByToolkit(const QWindow* w) {
+  if (w == nullptr) return false;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == w) return dynamic_cast<detail::HostWidget*>(top) != nullptr;
+  return false;
+}
+
+// Follows key presses and releases of every window of the program. A
+// window the toolkit does not draw may take releases that never reach the
+// program as key events (Qt drops input for the windows a file dialog
+// blocks), so the record starts afresh when the keyboard moves to such a
+// window and again when it comes back.
 class KeyStateTracker : public QObject {
+ public:
+  KeyStateTracker() {
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QObject::connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        const bool ours = drawnByToolkit(now);
+        if (!ours || !focusWasOurs_) keyState().fill(false);
+        focusWasOurs_ = ours;
+      });
+    }
+  }
+
+ private:
+  bool focusWasOurs_ = true;
+
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {

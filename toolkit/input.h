@@ -46,6 +46,13 @@ struct DesktopKey {
 };
 // The virtual-key code and extended flag; nothing for a key with no code.
 std::optional<KeyInput> translateKey(const DesktopKey& key, bool released);
+// The code of a key the toolkit cannot name (no Windows key has it).
+inline constexpr std::uint32_t kVkUnnamed = 0;
+// Every key event as a KeyInput: translateKey's answer, or kVkUnnamed for a
+// key without a code, so that whoever reads keys hears of every key. The
+// input grab hands keys on through this; so may anything else that turns
+// desktop keys into key codes.
+KeyInput keyInputOf(const DesktopKey& key, bool released);
 
 struct DesktopMouse {
   enum Kind { Move, Press, Release, Wheel } kind = Move;
@@ -88,7 +95,10 @@ class InputGrab {
 // Whether a key is held down now, by virtual-key code, as the program's own
 // windows have seen it (VK_LCONTROL 0xA2 and VK_RCONTROL 0xA3 apart; the
 // side-less VK_SHIFT 0x10, VK_CONTROL 0x11 and VK_MENU 0x12 answer for
-// either side). Forgotten when the program loses the keyboard.
+// either side). Forgotten when the program loses the keyboard, and when the
+// keyboard moves to a window the toolkit does not draw (a file dialog) or
+// back from one. Shortcuts test the key event's own modifiers
+// (WindowImplBase::onKeyDown); this record only tells the sides apart.
 bool isKeyDown(std::uint32_t vk);
 
 // The desktop's grab, or the one set for tests.

@@ -62,6 +62,35 @@ TEST(KeyTranslation, TableOfKeys) {
   EXPECT_FALSE(translateKey({0x01234567, false, 0, 0}, false)) << "a key with no code";
 }
 
+// Keys no key table lists still get a code of their own, apart from every
+// listed key's: keypad "=" is not "=", Yen and RO are not backslash; and
+// every key event, named or not, becomes a KeyInput.
+TEST(KeyTranslation, KeysOutsideTheTablesKeepCodesOfTheirOwn) {
+  struct Case {
+    const char* what;
+    DesktopKey key;
+    std::uint32_t vk;
+  } cases[] = {
+      {"keypad =", {Qt::Key_Equal, true, x(117), 0xffbd}, 0x92},
+      {"keypad = by keysym", {0, false, 0, 0xffbd}, 0x92},
+      {"keypad = by Qt's key", {Qt::Key_Equal, true, 0, 0}, 0x92},
+      {"Hangul", {Qt::Key_Hangul, false, x(122), 0xff31}, 0x15},
+      {"Hanja", {Qt::Key_Hangul_Hanja, false, x(123), 0xff34}, 0x19},
+      {"Henkan", {Qt::Key_Henkan, false, x(92), 0xff23}, 0x1C},
+      {"RO", {Qt::Key_Backslash, false, x(89), 0x5c}, 0xC1},
+      {"Yen", {Qt::Key_yen, false, x(124), 0xa5}, 0xDF},
+  };
+  for (const auto& c : cases) {
+    auto k = translateKey(c.key, false);
+    ASSERT_TRUE(k) << c.what;
+    EXPECT_EQ(k->vk, c.vk) << c.what;
+  }
+  const KeyInput unnamed = keyInputOf({0x01234567, false, 0, 0}, true);
+  EXPECT_EQ(unnamed.vk, kVkUnnamed);
+  EXPECT_TRUE(unnamed.released);
+  EXPECT_EQ(keyInputOf({Qt::Key_A, false, x(30), 'a'}, false).vk, 0x41u);
+}
+
 TEST(MouseTranslation, ButtonsAndWheels) {
   struct Case {
     const char* what;

@@ -1,8 +1,12 @@
 #include "toolkit/list.h"
 
-#include <QAction>
-#include <QMenu>
+#include <functional>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
@@ -478,13 +482,63 @@ unsigned CListUI::getControlFlags() const { return isKeyboardEnabled() ? UIFLAG_
 
 // ---- CComboUI ----
 
+namespace {
+
+// The drop-down list of a Combo: one column in a popup window, scrolling
+// inside the height it is given. A click or Enter chooses the item under
+// it, Escape (or a click elsewhere) closes it without a choice.
+class DropDownList : public QListWidget {
+ public:
+  explicit DropDownList(QWidget* parent) : QListWidget(parent) {
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("ComboDropDown"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+  }
+  std::function<void(int)> choose;  // the row chosen
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) {
+      close();
+      return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0) {
+      pick(currentRow());
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QListWidgetItem* item = itemAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && item != nullptr && (item->flags() & Qt::ItemIsEnabled)) {
+      pick(row(item));
+      return;
+    }
+    QListWidget::mouseReleaseEvent(e);
+  }
+
+ private:
+  void pick(int rowIndex) {
+    auto chosen = choose;
+    close();
+    if (chosen) chosen(rowIndex);
+  }
+};
+
+}  // namespace
+
 struct CComboUI::Drop {
-  QPointer<QMenu> menu;
+  QPointer<QListWidget> list;
   ~Drop() {
-    if (!menu) return;
-    for (QAction* a : menu->actions()) QObject::disconnect(a, nullptr, nullptr, nullptr);
-    menu->hide();
-    menu->deleteLater();
+    if (!list) return;
+    static_cast<DropDownList*>(list.data())->choose = nullptr;
+    list->hide();
+    list->deleteLater();
   }
 };
 
@@ -602,15 +656,15 @@ QString dropDownStyle(const TListInfoUI& info) {
   const ARGB bk = info.bkColor != 0 ? info.bkColor : 0xFFFFFFFF;
   const TRect& pad = info.textPadding;
   return QStringLiteral(
-             "QMenu { background: %1; color: %2; border: 1px solid #3A404A; }"
-             " QMenu::item { padding: %3px %4px %5px %6px; background: transparent; color: %2; }"
-             " QMenu::item:checked { background: %7; color: %8; }"
-             " QMenu::item:selected { background: %9; color: %10; }"
-             " QMenu::item:disabled { background: %11; color: %12; }")
+             "QListWidget { background: %1; color: %2; border: 1px solid #3A404A; outline: 0; }"
+             " QListWidget::item { padding: %3px %4px %5px %6px; background: transparent; color: %2; }"
+             " QListWidget::item:selected { background: %7; color: %8; }"
+             " QListWidget::item:hover { background: %9; color: %10; }"
+             " QListWidget::item:disabled { background: %11; color: %12; }")
       .arg(cssColor(bk), cssColor(info.textColor))
-      .arg(5 + pad.top)
-      .arg(18 + pad.right)
-      .arg(5 + pad.bottom)
+      .arg(3 + pad.top)
+      .arg(8 + pad.right)
+      .arg(3 + pad.bottom)
       .arg(10 + pad.left)
       .arg(cssColor(info.selectedBkColor), cssColor(info.selectedTextColor), cssColor(info.hotBkColor),
            cssColor(info.hotTextColor), cssColor(info.disabledBkColor), cssColor(info.disabledTextColor));
@@ -618,31 +672,56 @@ QString dropDownStyle(const TListInfoUI& info) {
 
 }  // namespace
 
+namespace {
+
+void placeDropDown(QListWidget& list, QWidget* host, const TRect& field, TSize dropBox) {
+  // The layout's height (all rows when they take less), the field's width
+  // unless the layout names one; below the field, or above it when the
+  // screen has no room below.
+  list.ensurePolished();
+  const int frame = 2 * list.frameWidth();
+  const int rows = list.count();
+  const int rowHeight = rows > 0 ? list.sizeHintForRow(0) : 0;
+  int height = rows * rowHeight + frame;
+  if (dropBox.cy > 0 && height > dropBox.cy) height = std::max(dropBox.cy, rowHeight + frame);
+  const int width = dropBox.cx > 0 ? dropBox.cx : field.width();
+  list.setFixedSize(width, height);
+  const QPoint below = host->mapToGlobal(QPoint(field.left, field.bottom));
+  const QPoint above = host->mapToGlobal(QPoint(field.left, field.top - height));
+  QPoint at = below;
+  if (QScreen* screen = host->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (below.y() + height > area.bottom() + 1 && above.y() >= area.top()) at = above;
+  }
+  list.move(at);
+}
+
+}  // namespace
+
 void CComboUI::showDropDown() {
   if (manager_ == nullptr || manager_->host() == nullptr || !manager_->host()->isVisible()) return;
-  if (!drop_) drop_ = std::make_unique<Drop>();
-  if (drop_->menu) drop_->menu->deleteLater();
-  auto* menu = new QMenu(manager_->host());
-  drop_->menu = menu;
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setStyleSheet(dropDownStyle(listInfo_));
-  menu->setFont(qtFont(manager_->getFont(listInfo_.font >= 0 ? listInfo_.font : font_)));
-  if (dropBoxSize_.cx > 0) menu->setFixedWidth(dropBoxSize_.cx);
-  else menu->setMinimumWidth(rcItem_.width());
+  drop_.reset();
+  drop_ = std::make_unique<Drop>();
+  auto* list = new DropDownList(manager_->host());
+  drop_->list = list;
+  list->setStyleSheet(dropDownStyle(listInfo_));
+  list->setFont(qtFont(manager_->getFont(listInfo_.font >= 0 ? listInfo_.font : font_)));
+  std::vector<int> indexOfRow;
   for (int i = 0; i < getCount(); ++i) {
     CControlUI* c = getItemAt(i);
     if (!c->isVisible()) continue;
-    QAction* a = menu->addAction(toQString(c->getText()));
-    a->setEnabled(c->isEnabled());
-    a->setCheckable(true);
-    a->setChecked(i == curSel_);
-    QObject::connect(a, &QAction::triggered, menu, [this, i, menu] {
-      // The combo outlives its menu: its destructor deletes the menu first.
-      if (drop_ && drop_->menu == menu) selectItem(i);
-    });
+    auto* item = new QListWidgetItem(toQString(c->getText()), list);
+    if (!c->isEnabled()) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    if (i == curSel_) list->setCurrentItem(item);
+    indexOfRow.push_back(i);
   }
-  QPoint at = manager_->host()->mapToGlobal(QPoint(rcItem_.left, rcItem_.bottom));
-  menu->popup(at);
+  list->choose = [this, indexOfRow](int row) {
+    if (row >= 0 && row < static_cast<int>(indexOfRow.size())) selectItem(indexOfRow[static_cast<std::size_t>(row)]);
+  };
+  placeDropDown(*list, manager_->host(), rcItem_, dropBoxSize_);
+  if (list->currentItem() != nullptr) list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+  list->show();
+  list->setFocus(Qt::PopupFocusReason);
 }
 
 void CComboUI::paintStatusImage(Painter& painter) {

@@ -212,7 +212,9 @@ class CComboUI : public CListOwnerBase<CContainerUI> {
   // The items live in the drop-down: selecting never moves the focus.
   bool selectItem(int index, bool takeFocus = false) override;
   TSize getDropBoxSize() const { return dropBoxSize_; }
-  // Opens the drop-down list (no effect in a window that is not shown).
+  // Opens the drop-down list (no effect in a window that is not shown):
+  // one column as high as the layout's dropboxsize (scrolling inside it),
+  // below the field or, without room there, above it.
   void showDropDown();
 
  protected:

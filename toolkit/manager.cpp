@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/containers.h"
 #include "toolkit/detail/host_widget.h"
@@ -186,6 +187,43 @@ bool CPaintManagerUI::moveFocus(bool forward) {
   return true;
 }
 
+void CPaintManagerUI::holdFocusForModal() {
+  if (focusHeld_) return;
+  if (isFocusRingShown()) invalidate(focusRingRect());
+  focusHeld_ = true;
+  heldFocus_ = focus_;
+  heldFromKeyboard_ = focusFromKeyboard_;
+}
+
+void CPaintManagerUI::restoreFocusAfterModal() {
+  if (!focusHeld_) return;
+  focusHeld_ = false;
+  CControlUI* control = std::exchange(heldFocus_, nullptr);
+  // The window itself takes the keys again; an edit then takes its native
+  // focus back.
+  if (host_ != nullptr) host_->setFocus(Qt::OtherFocusReason);
+  if (control == nullptr || !control->isShownInTree() || !control->isEnabled()) return;
+  if (focus_ != control) setFocus(control);
+  control->setFocus();
+  focusFromKeyboard_ = heldFromKeyboard_;
+  if (isFocusRingShown()) invalidate(focusRingRect());
+}
+
+bool CPaintManagerUI::isFocusRingShown() const {
+  return focusFromKeyboard_ && !focusHeld_ && focus_ != nullptr && focus_->isVisible();
+}
+
+TRect CPaintManagerUI::focusRingRect() const {
+  TRect ring = focus_ != nullptr ? focus_->getPos() : TRect{};
+  // Just outside the control, but never outside the window, so a control
+  // at the window's edge keeps its whole ring.
+  ring.left = std::max(0, ring.left - 2);
+  ring.top = std::max(0, ring.top - 2);
+  ring.right = std::min(clientSize_.cx, ring.right + 2);
+  ring.bottom = std::min(clientSize_.cy, ring.bottom + 2);
+  return ring;
+}
+
 void CPaintManagerUI::setCursor(CursorKind cursor) {
   cursor_ = cursor;
   if (host_ == nullptr) return;
@@ -331,16 +369,7 @@ void CPaintManagerUI::setClientSize(TSize size) {
 void CPaintManagerUI::paint(Painter& painter, const TRect& rc) {
   updateLayout();
   if (root_) root_->doPaint(painter, rc);
-  if (focusFromKeyboard_ && focus_ != nullptr && focus_->isVisible()) {
-    TRect ring = focus_->getPos();
-    // Just outside the control, but never outside the window, so a control
-    // at the window's edge keeps its whole ring.
-    ring.left = std::max(0, ring.left - 2);
-    ring.top = std::max(0, ring.top - 2);
-    ring.right = std::min(clientSize_.cx, ring.right + 2);
-    ring.bottom = std::min(clientSize_.cy, ring.bottom + 2);
-    painter.drawRectOutline(ring, 2, focusRingColor_);
-  }
+  if (isFocusRingShown()) painter.drawRectOutline(focusRingRect(), 2, focusRingColor_);
 }
 
 void CPaintManagerUI::mouseMove(TPoint pt, unsigned keyState) {
@@ -412,6 +441,9 @@ void CPaintManagerUI::mouseDown(TPoint pt, unsigned keyState, bool right, bool d
     return;
   }
   if (!right) {
+    // The pointer chose the control, also when it had the focus already.
+    if (isFocusRingShown()) invalidate(focusRingRect());
+    focusFromKeyboard_ = false;
     setFocus(target);
     capture_ = target;
   }
@@ -474,12 +506,14 @@ void CPaintManagerUI::mouseWheel(TPoint pt, int delta, unsigned keyState) {
   endDispatch();
 }
 
-void CPaintManagerUI::keyDown(std::uint32_t vk) {
+void CPaintManagerUI::keyDown(std::uint32_t vk, unsigned modifiers) {
   if (focus_ == nullptr) return;
   // A key that reaches the focused control is keyboard use: the ring shows
   // where the keys go. Modifiers alone do not count.
+  // Space presses only a control the keyboard reached, so on one the
+  // pointer chose it is no keyboard use either.
   const bool modifier = vk == 0x10 || vk == 0x11 || vk == 0x12 || (vk >= 0xA0 && vk <= 0xA5);
-  if (!focusFromKeyboard_ && !modifier && vk != 0) {
+  if (!focusFromKeyboard_ && !modifier && vk != 0 && vk != 0x20) {
     focusFromKeyboard_ = true;
     invalidate();
   }
@@ -487,6 +521,7 @@ void CPaintManagerUI::keyDown(std::uint32_t vk) {
   TEventUI e;
   e.type = EventType::KeyDown;
   e.wParam = vk;
+  e.keyState = modifiers;
   e.ptMouse = lastMouse_;
   sendEvent(focus_, e);
   endDispatch();
@@ -500,6 +535,7 @@ bool CPaintManagerUI::isAncestorOrSelf(const CControlUI* ancestor, const CContro
 
 void CPaintManagerUI::controlDestroyed(CControlUI* control) {
   if (focus_ == control) focus_ = nullptr;
+  if (heldFocus_ == control) heldFocus_ = nullptr;
   if (hot_ == control) hot_ = nullptr;
   if (capture_ == control) capture_ = nullptr;
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
@@ -516,6 +552,7 @@ void CPaintManagerUI::controlDestroyed(CControlUI* control) {
 
 void CPaintManagerUI::controlDetached(CControlUI* control) {
   if (focus_ && isAncestorOrSelf(control, focus_)) focus_ = nullptr;
+  if (heldFocus_ && isAncestorOrSelf(control, heldFocus_)) heldFocus_ = nullptr;
   if (hot_ && isAncestorOrSelf(control, hot_)) {
     hot_ = nullptr;
     // A tip shown for the control under the pointer would otherwise stay over

@@ -85,6 +85,8 @@ class CPaintManagerUI {
   ARGB getFocusRingColor() const { return focusRingColor_; }
   void setFocusRingColor(ARGB c) { focusRingColor_ = c; }
   bool isFocusFromKeyboard() const { return focusFromKeyboard_; }
+  // Whether the ring is drawn now (keyboard focus, not held for a modal).
+  bool isFocusRingShown() const;
   // The button Enter presses (the layout root's "defaultbutton"): its name,
   // empty for none.
   const std::string& getDefaultButton() const { return defaultButton_; }
@@ -125,6 +127,15 @@ class CPaintManagerUI {
   // layout order, wrapping around. Tab stops are shown, enabled controls
   // whose flags include UIFLAG_TABSTOP. False when the window has none.
   bool moveFocus(bool forward);
+  // While a modal window that this window owns runs (the window disabled),
+  // the focus stays on its control with its ring hidden, and an edit that
+  // loses its native focus to the disabling keeps its place; afterwards the
+  // focus goes back to that control, the ring shown only when the focus had
+  // come from the keyboard. Nothing goes back to a control that has gone,
+  // been hidden or been disabled meanwhile.
+  void holdFocusForModal();
+  void restoreFocusAfterModal();
+  bool isFocusHeldForModal() const { return focusHeld_; }
   CControlUI* getHot() const { return hot_; }
   CControlUI* getCapture() const { return capture_; }
   void setCapture(CControlUI* control) { capture_ = control; }
@@ -162,7 +173,7 @@ class CPaintManagerUI {
   void mouseLeave();
   void mouseWheel(TPoint pt, int delta, unsigned keyState);
   // A key pressed in the window: a KeyDown event to the focused control.
-  void keyDown(std::uint32_t vk);
+  void keyDown(std::uint32_t vk, unsigned modifiers = 0);
 
   // Called by a control's destructor: forgets every reference to it.
   void controlDestroyed(CControlUI* control);
@@ -185,6 +196,8 @@ class CPaintManagerUI {
   void endDispatch();
   void sendEvent(CControlUI* control, TEventUI& event);
   bool isAncestorOrSelf(const CControlUI* ancestor, const CControlUI* control) const;
+  // Where the ring around `focus_` is drawn.
+  TRect focusRingRect() const;
 
   WindowImplBase* window_ = nullptr;
   detail::HostWidget* host_ = nullptr;
@@ -199,6 +212,9 @@ class CPaintManagerUI {
   ARGB defaultDisabledColor_ = 0xFFA7A6AA;
   ARGB focusRingColor_ = 0xFF2FA4FF;  // the skin's accent
   bool focusFromKeyboard_ = false;
+  bool focusHeld_ = false;
+  CControlUI* heldFocus_ = nullptr;
+  bool heldFromKeyboard_ = false;
   std::string defaultButton_;
   std::map<int, TFontInfo> fonts_;
   TFontInfo defaultFont_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -174,6 +175,43 @@ TEST_F(ServicesTest, KeyStateKeepsTheSidesApartAndKeysReachTheWindow) {
   key(QEvent::KeyRelease, Qt::Key_Shift, 62, 0xffe2);
   EXPECT_FALSE(isKeyDown(0xA2));
   EXPECT_FALSE(isKeyDown(0x10));
+}
+
+// A key held when the keyboard moves to a window the toolkit does not draw
+// (a file dialog, whose windows may take the release) is forgotten, and
+// again when the keyboard comes back; moving between the toolkit's own
+// windows forgets nothing.
+TEST_F(ServicesTest, HeldKeysAreForgottenAroundWindowsTheToolkitDoesNotDraw) {
+  test::RecordingWindow w;
+  ASSERT_TRUE(w.create(nullptr));
+  QWidget* host = w.getPaintManager().host();
+  auto activate = [&](QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ui.waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    return QGuiApplication::focusWindow() == window->windowHandle();
+  };
+  auto pressCtrl = [&] {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 37, 0xffe3, 0);
+    QApplication::sendEvent(host, &e);
+  };
+  ASSERT_TRUE(activate(host));
+  pressCtrl();
+  test::RecordingWindow other;
+  ASSERT_TRUE(other.create(nullptr));
+  ASSERT_TRUE(activate(other.getPaintManager().host()));
+  EXPECT_TRUE(isKeyDown(0x11)) << "another window of the toolkit";
+  ASSERT_TRUE(activate(host));
+  EXPECT_TRUE(isKeyDown(0x11));
+
+  QWidget plain;  // drawn by Qt itself, as a file dialog is
+  plain.resize(100, 100);
+  ASSERT_TRUE(activate(&plain));
+  EXPECT_FALSE(isKeyDown(0x11)) << "the keyboard went to a window the toolkit does not draw";
+  pressCtrl();  // as the desktop might report it meanwhile
+  ASSERT_TRUE(activate(host));
+  EXPECT_FALSE(isKeyDown(0x11)) << "the keyboard came back";
 }
 
 }  // namespace

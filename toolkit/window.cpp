@@ -17,6 +17,7 @@
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
+#include "toolkit/detail/stale_keys.h"
 #include "toolkit/modal_hook.h"
 
 namespace tk {
@@ -83,6 +84,7 @@ void ensureDispatcher() {
     if (g_dispatcher != nullptr) return;
   }
   installKeyStateTracker();
+  installStaleKeyFilter();
   auto* d = new Dispatcher();
   // Ends with the application.
   QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
@@ -119,6 +121,7 @@ struct WindowImplBase::Native {
   std::unique_ptr<detail::HostWidget> host;
   std::map<unsigned, std::unique_ptr<QTimer>> timers;
   QEventLoop* loop = nullptr;
+  int ownedModals = 0;  // modal windows of this owner running now
 };
 
 WindowImplBase::WindowImplBase() : pm_(std::make_unique<CPaintManagerUI>()), native_(std::make_unique<Native>()) {
@@ -132,6 +135,7 @@ WindowImplBase::~WindowImplBase() {
   // Controls go first: edits remove their native parts from the widget.
   pm_.reset();
   if (native_->host) {
+    if (closedNativeId_ != 0) detail::forgetWindow(closedNativeId_);
     native_->host->detach();
     native_->host.reset();
   }
@@ -210,7 +214,7 @@ int WindowImplBase::showModal() {
   QPointer<detail::HostWidget> ownerHost;
   if (owner_ && owner_->native_->host) {
     ownerHost = owner_->native_->host.get();
-    ownerHost->setEnabled(false);
+    owner_->disableForOwnedModal();
   }
   QEventLoop loop;
   native_->loop = &loop;
@@ -221,11 +225,28 @@ int WindowImplBase::showModal() {
   }
   if (!closed_) loop.exec();
   native_->loop = nullptr;
-  if (ownerHost) {
-    ownerHost->setEnabled(true);
-    ownerHost->activateWindow();
-  }
+  if (ownerHost) owner_->enableAfterOwnedModal();
   return result_;
+}
+
+void WindowImplBase::noteClosedForKeys() {
+  // Presses the desktop still gives this window reach no other one.
+  if (native_->host->windowHandle() == nullptr) return;
+  closedNativeId_ = static_cast<std::uintptr_t>(native_->host->winId());
+  detail::noteWindowClosed(closedNativeId_);
+}
+
+void WindowImplBase::disableForOwnedModal() {
+  if (native_->ownedModals++ > 0 || !native_->host) return;
+  pm_->holdFocusForModal();
+  native_->host->setEnabled(false);
+}
+
+void WindowImplBase::enableAfterOwnedModal() {
+  if (native_->ownedModals == 0 || --native_->ownedModals > 0 || !native_->host) return;
+  native_->host->setEnabled(true);
+  native_->host->activateWindow();
+  pm_->restoreFocusAfterModal();
 }
 
 void WindowImplBase::showWindow(bool show) {
@@ -304,13 +325,14 @@ void WindowImplBase::systemClose() {
   finishClose();
 }
 
-void WindowImplBase::onKeyDown(std::uint32_t vk) {
+void WindowImplBase::onKeyDown(std::uint32_t vk, unsigned modifiers) {
   if (closed_) return;
   std::intptr_t ignored = 0;
-  if (pm_->preMessageHandler(WM_KEYDOWN, vk, 0, ignored)) return;
-  pm_->keyDown(vk);
+  const auto mods = static_cast<std::intptr_t>(modifiers);
+  if (pm_->preMessageHandler(WM_KEYDOWN, vk, mods, ignored)) return;
+  pm_->keyDown(vk, modifiers);
   if (closed_) return;
-  handleMessage(WM_KEYDOWN, vk, 0);
+  handleMessage(WM_KEYDOWN, vk, mods);
   if (closed_) return;
   if (vk == VK_ESCAPE) {
     close(IDOK);
@@ -332,6 +354,7 @@ void WindowImplBase::finishClose() {
   native_->timers.clear();
   if (native_->host) {
     native_->host->closingByRequest = true;
+    noteClosedForKeys();
     native_->host->hide();
   }
   if (native_->loop) native_->loop->quit();

@@ -116,11 +116,22 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
 
   // Internal: called by the posted-message dispatcher and the window widget.
   void processCloseRequest(int code);
-  void onKeyDown(std::uint32_t vk);
+  // A modal window owned by this one starts or ends: the window is disabled
+  // while any runs, its focus held and given back when the last one ends.
+  void disableForOwnedModal();
+  void enableAfterOwnedModal();
+  // A key pressed in the window with the modifiers (MK_SHIFT, MK_CONTROL,
+  // MK_ALT) the key event itself carries; they reach handleMessage as
+  // WM_KEYDOWN's lParam, so a shortcut never rests on a held-key record
+  // that another window's input may have left stale.
+  void onKeyDown(std::uint32_t vk, unsigned modifiers = 0);
 
  private:
   void reportBindError(std::string_view name, bool wrongKind, std::string_view layoutFile) const;
   void finishClose();
+  // Key presses the desktop still reports for the closed window are dropped
+  // (toolkit/detail/stale_keys.h).
+  void noteClosedForKeys();
 
   std::unique_ptr<CPaintManagerUI> pm_;
   struct Native;
@@ -132,6 +143,7 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   bool closed_ = false;
   bool closeRequested_ = false;
   int result_ = 0;
+  std::uintptr_t closedNativeId_ = 0;
 };
 
 // Thread-safe. Queues the message for the window; false when no toolkit is

@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "toolkit/containers.h"
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
+#include "toolkit/detail/stale_keys.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
@@ -90,6 +95,95 @@ TEST_F(WindowTest, OwnerIsDisabledWhileADialogRuns) {
   EXPECT_EQ(dlg.showModal(), 1);
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_TRUE(owner.getPaintManager().host()->isEnabled());
+}
+
+// A modal window leaves its owner's focus where it was, its ring hidden
+// while the owner is disabled, and gives it back when it ends: to a button
+// the Tab key reached (ring shown again), to a button the pointer chose (no
+// ring), to an edit (native focus back, no killfocus on the way).
+TEST_F(WindowTest, AModalWindowLeavesTheOwnersFocusWhereItWas) {
+  RecordingWindow owner;
+  owner.passOn = false;
+  ASSERT_TRUE(owner.create(nullptr));
+  CPaintManagerUI& pm = owner.getPaintManager();
+  auto* edit = owner.bindControl<CEditUI>("editName");
+  struct Case {
+    const char* what;
+    std::function<void()> focus;
+    CControlUI* expected;
+    bool ring;
+  } cases[] = {
+      {"Tab to btnB", [&] { owner.findControl("btnA")->setFocus(); ASSERT_TRUE(pm.moveFocus(true)); },
+       owner.findControl("btnB"), true},
+      {"a click on btnA", [&] { ui.click(owner, "btnA"); }, owner.findControl("btnA"), false},
+      {"typing in editName", [&] { ui.type(edit, "ab"); }, edit, false},
+  };
+  for (const Case& c : cases) {
+    c.focus();
+    ASSERT_EQ(pm.getFocus(), c.expected) << c.what;
+    owner.notes.clear();
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner)) << c.what;
+    CControlUI* focusInside = nullptr;
+    bool ringInside = true;
+    ui.expectDialog("TestDlg", [&](WindowImplBase& w) {
+      focusInside = pm.getFocus();
+      ringInside = pm.isFocusRingShown();
+      w.close(1);
+    });
+    EXPECT_EQ(dlg.showModal(), 1) << c.what;
+    ui.processEvents();
+    EXPECT_EQ(focusInside, c.expected) << c.what << ": the focus moved when the owner was disabled";
+    EXPECT_FALSE(ringInside) << c.what << ": a ring on a disabled window";
+    EXPECT_EQ(pm.getFocus(), c.expected) << c.what;
+    EXPECT_EQ(pm.isFocusRingShown(), c.ring) << c.what;
+    EXPECT_TRUE(owner.notes.empty()) << c.what << ": " << owner.notes.front();
+  }
+  EXPECT_TRUE(edit->nativeWidget()->hasFocus()) << "the edit's widget has the keys again";
+  // Space after the dialog presses the button that had the focus when the
+  // Tab key had put it there; not when a click had (that click opened the
+  // dialog, and the Space is meant for no button).
+  for (bool byTab : {true, false}) {
+    if (byTab) {
+      owner.findControl("btnA")->setFocus();
+      ASSERT_TRUE(pm.moveFocus(true));
+    } else {
+      ui.click(owner, "btnB");
+    }
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner));
+    ui.expectDialog("TestDlg", 1);
+    dlg.showModal();
+    owner.notes.clear();
+    ui.pressKey(owner, VK_SPACE);
+    ui.pressKey(owner, VK_SPACE);
+    const std::vector<std::string> want =
+        byTab ? std::vector<std::string>{"click:btnB", "click:btnB"} : std::vector<std::string>{};
+    EXPECT_EQ(owner.notes, want) << (byTab ? "by Tab" : "by a click");
+    EXPECT_EQ(pm.isFocusRingShown(), byTab);
+  }
+}
+
+// Key presses the desktop still reports for a window that has closed are
+// dropped; a window still open keeps its keys, and a window that has gone
+// is forgotten.
+TEST_F(WindowTest, KeyPressesForAClosedWindowAreDropped) {
+  RecordingWindow owner;
+  ASSERT_TRUE(owner.create(nullptr));
+  const auto ownerId = static_cast<std::uintptr_t>(owner.getPaintManager().host()->winId());
+  std::uintptr_t dialogId = 0;
+  {
+    RecordingWindow dlg;
+    ASSERT_TRUE(dlg.create(&owner));
+    dialogId = static_cast<std::uintptr_t>(dlg.getPaintManager().host()->winId());
+    ASSERT_NE(dialogId, ownerId);
+    EXPECT_FALSE(detail::isStaleKeyPress(dialogId)) << "open";
+    ui.expectDialog("TestDlg", 1);
+    EXPECT_EQ(dlg.showModal(), 1);
+    EXPECT_TRUE(detail::isStaleKeyPress(dialogId)) << "closed";
+    EXPECT_FALSE(detail::isStaleKeyPress(ownerId));
+  }
+  EXPECT_FALSE(detail::isStaleKeyPress(dialogId)) << "gone";
 }
 
 TEST_F(WindowTest, HidingTheHoveredControlTakesItsTipAway) {
@@ -188,6 +282,80 @@ TEST_F(WindowTest, ComboShowsItsSelectionAndReportsChanges) {
   EXPECT_EQ(combo->getText(), "Circle");
 }
 
+// The drop-down list of a Combo, while it is shown.
+QListWidget* shownDropDown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "ComboDropDown" && top->isVisible()) return qobject_cast<QListWidget*>(top);
+  return nullptr;
+}
+
+// A long list opens at the layout's height in one column of the field's
+// width, right below the field (above it when the screen ends below), and
+// scrolls inside: a wheel notch moves it by at least one row. A click on an
+// item chooses it; Escape closes without a choice.
+TEST_F(WindowTest, ComboDropDownFitsTheLayoutsHeight) {
+  std::string items;
+  for (int i = 0; i < 27; ++i) items += "<ListLabelElement text=\"Item " + std::to_string(i) + "\" />";
+  test::addLayout("long_combo_dlg.xml",
+                  "<Window size=\"300,300\"><VerticalLayout><Control height=\"20\" />"
+                  "<Combo name=\"comboLong\" height=\"26\" width=\"120\" dropboxsize=\"0,200\">" +
+                      items + "</Combo><Control /></VerticalLayout></Window>");
+  RecordingWindow w("long_combo_dlg.xml");
+  ASSERT_TRUE(w.create(nullptr));
+  QWidget* host = w.getPaintManager().host();
+  host->show();
+  auto* combo = w.bindControl<CComboUI>("comboLong");
+  ASSERT_NE(combo, nullptr);
+  combo->selectItem(0);
+  w.getPaintManager().updateLayout();
+  combo->showDropDown();
+  QListWidget* list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->height(), 200);
+  EXPECT_EQ(list->width(), 120) << "one column, the field's width";
+  EXPECT_EQ(list->count(), 27);
+  const TRect field = combo->getPos();
+  EXPECT_EQ(list->pos(), host->mapToGlobal(QPoint(field.left, field.bottom))) << "right below the field";
+  EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rest scrolls inside";
+  const int before = list->verticalScrollBar()->value();
+  const QPointF at(40, 40);
+  QWheelEvent notch(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &notch);
+  EXPECT_GE(list->verticalScrollBar()->value(), before + 1) << "a notch moves a row at least";
+  // A click on the first row shown chooses that item.
+  const int firstShown = list->row(list->itemAt(QPoint(5, 5)));
+  const QRect r = list->visualItemRect(list->item(firstShown));
+  QMouseEvent press(QEvent::MouseButtonPress, r.center(), list->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, r.center(), list->viewport()->mapToGlobal(r.center()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  ui.processEvents();
+  EXPECT_EQ(combo->getCurSel(), firstShown);
+  EXPECT_EQ(shownDropDown(), nullptr);
+  // Escape closes without a choice.
+  combo->showDropDown();
+  list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(list, &down);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(list, &esc);
+  ui.processEvents();
+  EXPECT_EQ(combo->getCurSel(), firstShown);
+  EXPECT_EQ(shownDropDown(), nullptr);
+  // Near the screen's bottom the list opens above the field.
+  const QRect screen = host->screen()->availableGeometry();
+  host->move(host->x(), screen.bottom() - field.bottom - 10);
+  combo->showDropDown();
+  list = shownDropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->pos(), host->mapToGlobal(QPoint(field.left, field.top - 200))) << "above the field";
+  list->close();
+}
+
 TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
   RecordingWindow w;
   ASSERT_TRUE(w.create(nullptr));
@@ -197,9 +365,7 @@ TEST_F(WindowTest, ComboDropDownDrawsWithTheItemColours) {
   ASSERT_TRUE(combo->setAttribute("itemselectedbkcolor", "#FF00A000"));
   w.getPaintManager().host()->show();
   combo->showDropDown();
-  QWidget* menu = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QMenu") && top->isVisible()) menu = top;
+  QWidget* menu = shownDropDown();
   ASSERT_NE(menu, nullptr);
   QImage shot = menu->grab().toImage();
   auto count = [&](QRgb want) {
@@ -397,12 +563,14 @@ TEST_F(WindowTest, PostingWhileTheReceiverIsTornDownIsRefusedNotLost) {
   }
   detail::destroyDispatcher();
   EXPECT_FALSE(postMessage(id, WM_USER + 6)) << "nothing receives it after teardown";
+  detail::ensureDispatcher();
+  // The worker's posts arrive again once a receiver is back (waited for: on
+  // a loaded machine the worker may not have run during the rounds).
+  EXPECT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 5) > 0; }, 10000));
   stop = true;
   worker.join();
-  detail::ensureDispatcher();
   EXPECT_TRUE(postMessage(id, WM_USER + 6));
   ASSERT_TRUE(ui.waitFor([&] { return w.count(WM_USER + 6) == 1; }));
-  EXPECT_GT(w.count(WM_USER + 5), 0u);
 }
 
 TEST_F(WindowTest, WindowTimersTickUntilKilled) {

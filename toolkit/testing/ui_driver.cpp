@@ -148,7 +148,12 @@ void UiDriver::drag(WindowImplBase& w, TPoint from, TPoint to, int steps) {
 void UiDriver::desktopKey(WindowImplBase& w, std::uint32_t xKeyCode, bool release) {
   QWidget* host = w.getPaintManager().host();
   if (host == nullptr) return ADD_FAILURE() << "a key for a window that is not shown";
-  QKeyEvent e(release ? QEvent::KeyRelease : QEvent::KeyPress, 0, Qt::NoModifier, xKeyCode, 0, 0);
+  // The modifiers held so far, as the desktop reports them with a key.
+  Qt::KeyboardModifiers held;
+  if (isKeyDown(VK_SHIFT)) held |= Qt::ShiftModifier;
+  if (isKeyDown(VK_CONTROL)) held |= Qt::ControlModifier;
+  if (isKeyDown(0x12)) held |= Qt::AltModifier;
+  QKeyEvent e(release ? QEvent::KeyRelease : QEvent::KeyPress, 0, held, xKeyCode, 0, 0);
   QApplication::sendEvent(host, &e);
   processEvents();
 }
@@ -178,7 +183,11 @@ void UiDriver::leave(CControlUI* c) {
 void UiDriver::leave(WindowImplBase& w, std::string_view name) { leave(find(w, name)); }
 
 void UiDriver::pressKey(WindowImplBase& w, std::uint32_t vk) {
-  w.onKeyDown(vk);
+  unsigned modifiers = 0;
+  if (isKeyDown(VK_SHIFT)) modifiers |= MK_SHIFT;
+  if (isKeyDown(VK_CONTROL)) modifiers |= MK_CONTROL;
+  if (isKeyDown(0x12)) modifiers |= MK_ALT;
+  w.onKeyDown(vk, modifiers);
   processEvents();
 }
 

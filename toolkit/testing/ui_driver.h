@@ -64,7 +64,9 @@ class UiDriver : public ModalHook, public DialogProvider {
   void type(WindowImplBase& window, std::string_view name, std::string_view text);
   void leave(CControlUI* edit);
   void leave(WindowImplBase& window, std::string_view name);
-  // Presses a key in the window (the focused edit first), e.g. VK_ESCAPE.
+  // Presses a key in the window (the focused edit first), e.g. VK_ESCAPE,
+  // with the modifiers the desktop would give it: those held through
+  // desktopKey.
   void pressKey(WindowImplBase& window, std::uint32_t vk);
   // A key event as the desktop reports it, by X key code (the Linux input
   // code + 8: 37 left Ctrl, 50 left Shift, 105 right Ctrl, 62 right Shift,

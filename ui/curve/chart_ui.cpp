@@ -1,6 +1,8 @@
 #include "ui/curve/chart_ui.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 #include <utility>
 
 #include "toolkit/builder.h"
@@ -33,7 +35,52 @@ void* CChartUI::getInterface(std::string_view name) {
   return tk::CControlUI::getInterface(name);
 }
 
-unsigned CChartUI::getControlFlags() const { return isEnabled() ? tk::UIFLAG_SETCURSOR : 0; }
+unsigned CChartUI::getControlFlags() const {
+  if (!isEnabled()) return 0;
+  return tk::UIFLAG_SETCURSOR | (isKeyboardEnabled() ? tk::UIFLAG_TABSTOP : 0);
+}
+
+std::string CChartUI::readoutText(int index) const {
+  if (index < 0 || index >= static_cast<int>(points_.size())) return {};
+  const tk::TPoint& p = points_[static_cast<std::size_t>(index)];
+  return "In " + std::to_string(p.x) + "  Out " + std::to_string(kCurveSpan - p.y);
+}
+
+std::string CChartUI::shownReadout() const {
+  if ((flags_ & kDragging) && dragged_ >= 0) return readoutText(dragged_);
+  if (keysInUse() && chosen_ >= 0) return readoutText(chosen_);
+  return {};
+}
+
+bool CChartUI::keysInUse() const {
+  return isFocused() && manager_ != nullptr && manager_->isFocusFromKeyboard();
+}
+
+void CChartUI::moveChosen(int delta) {
+  if (chosen_ < 0 || chosen_ >= static_cast<int>(points_.size())) return;
+  tk::TPoint& p = points_[static_cast<std::size_t>(chosen_)];
+  const int limit = getFixedHeight() - dotSize_;
+  p.y = std::clamp(p.y - delta, 0, std::max(0, limit));
+  invalidate();
+}
+
+bool CChartUI::onKey(std::uint32_t vk) {
+  if (points_.empty() || (flags_ & kDragging)) return false;
+  const int last = static_cast<int>(points_.size()) - 1;
+  switch (vk) {
+    case 0x25: chosen_ = chosen_ < 0 ? 0 : std::max(0, chosen_ - 1); break;     // Left
+    case 0x27: chosen_ = chosen_ < 0 ? 0 : std::min(last, chosen_ + 1); break;  // Right
+    case 0x24: chosen_ = 0; break;                                              // Home
+    case 0x23: chosen_ = last; break;                                           // End
+    case 0x26: if (chosen_ < 0) chosen_ = 0; moveChosen(1); break;              // Up
+    case 0x28: if (chosen_ < 0) chosen_ = 0; moveChosen(-1); break;             // Down
+    case 0x21: if (chosen_ < 0) chosen_ = 0; moveChosen(10); break;             // Page Up
+    case 0x22: if (chosen_ < 0) chosen_ = 0; moveChosen(-10); break;            // Page Down
+    default: return false;
+  }
+  invalidate();
+  return true;
+}
 
 tk::TRect CChartUI::plotRect() const {
   const int half = dotSize_ / 2;
@@ -106,6 +153,7 @@ void CChartUI::doEvent(tk::TEventUI& event) {
       if (hit < 0) return;
       flags_ |= kPressed | kDragging;
       dragged_ = hit;
+      chosen_ = hit;  // the keys go on with the point the pointer took
       dragStart_ = points_[static_cast<std::size_t>(hit)];
       hovered_ = -1;
       invalidate();
@@ -144,6 +192,13 @@ void CChartUI::doEvent(tk::TEventUI& event) {
         invalidate();
       }
       return;
+    case tk::EventType::KeyDown:
+      if (isEnabled()) onKey(static_cast<std::uint32_t>(event.wParam));
+      return;
+    case tk::EventType::SetFocus:
+    case tk::EventType::KillFocus:
+      invalidate();  // the readout and the chosen point come and go
+      return;
     default:
       return;
   }
@@ -170,12 +225,18 @@ void CChartUI::paintBkImage(tk::Painter& painter) {
       const char* image = dotImage_.c_str();
       if ((flags_ & kPressed) && index == dragged_)
         image = kDraggedDotImage;
-      else if (index == hovered_)
+      else if (index == hovered_ || (keysInUse() && index == chosen_))
         image = kHoveredDotImage;
       drawn = painter.drawImage(dot, image);
     }
     // Without its picture a dot is still shown, as an outline.
     if (!drawn) painter.drawRectOutline(dot, dotOutlineWidth_, dotOutlineColor_);
+  }
+
+  const std::string readout = shownReadout();
+  if (!readout.empty()) {
+    const tk::TRect at{plot.left + 4, plot.top + 2, plot.right, plot.top + 20};
+    painter.drawText(at, readout, curveColor_, font_, tk::DT_LEFT | tk::DT_TOP | tk::DT_SINGLELINE);
   }
 }
 

@@ -12,6 +12,14 @@
 // its right and bottom edges do not. Dragging keeps y within 0 ..
 // (fixed height - dot size); loaded values are not clamped, so a value
 // above 200 is drawn above the plot until it is first dragged.
+//
+// Keyboard (the chart is a tab stop): Left and Right choose a point (Home
+// and End the first and last), Up and Down move it by 1, Page Up and Page
+// Down by 10, within the same limits as a drag. While the keys are in use
+// (the focus came from the keyboard) the chosen point is drawn as a hovered
+// one, and a readout in the plot's top-left corner tells its input and
+// output ("In 50  Out 120"); while a point is dragged the readout tells the
+// dragged point's.
 
 #include <cstdint>
 #include <span>
@@ -58,6 +66,12 @@ class CChartUI : public tk::CControlUI {
   void setDotImage(std::string image);
 
   int draggedIndex() const { return dragged_; }
+  // The point the keys move; -1 before one is chosen.
+  int chosenIndex() const { return chosen_; }
+  // The readout's text for point `index` ("In 50  Out 120"), and what the
+  // chart shows now (empty when it shows none).
+  std::string readoutText(int index) const;
+  std::string shownReadout() const;
   int hoveredIndex() const { return hovered_; }
   bool isDragging() const { return (flags_ & kDragging) != 0; }
 
@@ -70,6 +84,15 @@ class CChartUI : public tk::CControlUI {
   // The first point in index order whose dot holds `pt`, or -1.
   int hitTest(tk::TPoint pt) const;
   void applyCursor(tk::CursorKind cursor);
+  // Whether the keys are moving the chart's points now (it has the focus,
+  // and the focus came from the keyboard): the chosen point is then shown
+  // green with its readout.
+  bool keysInUse() const;
+  // Moves the chosen point by `delta` in value (up is positive), clamped as
+  // a drag is.
+  void moveChosen(int delta);
+  // The keys the chart takes; false for others.
+  bool onKey(std::uint32_t vk);
 
   std::vector<tk::TPoint> points_;
   int referenceWidth_ = 1;
@@ -85,6 +108,7 @@ class CChartUI : public tk::CControlUI {
   tk::TPoint pointerPos_;
   int dragged_ = -1;
   int hovered_ = -1;
+  int chosen_ = -1;
   tk::TPoint dragStart_;
   tk::CursorKind cursor_ = tk::CursorKind::Arrow;
 };

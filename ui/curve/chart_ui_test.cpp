@@ -2,6 +2,7 @@
 // synthetic pointer input in the curve editor's own window (offscreen).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ class RecordingPainter : public tk::Painter {
     images.push_back({rect, std::string(desc)});
     return imagesLoad;
   }
-  void drawText(const tk::TRect&, std::string_view, tk::ARGB, int, unsigned) override {}
+  void drawText(const tk::TRect&, std::string_view text, tk::ARGB, int, unsigned) override {
+    texts.emplace_back(text);
+  }
   tk::TSize measureText(std::string_view, int, int) override { return {}; }
   void pushClip(const tk::TRect&) override {}
   void popClip() override {}
@@ -54,6 +57,7 @@ class RecordingPainter : public tk::Painter {
   tk::ARGB polylineColor = 0;
   std::vector<Image> outlines;
   std::vector<Image> images;
+  std::vector<std::string> texts;
   bool imagesLoad = true;
 };
 
@@ -104,6 +108,59 @@ TEST_F(CurveUi, DraggingMovesOnlyUpAndDownAndStopsAtTheEdgesOutsideTheControl) {
     if (i == 3 || i == 10) continue;
     EXPECT_EQ(chart->points().at(static_cast<std::size_t>(i)), (tk::TPoint{10 * i, 200 - 10 * i})) << i;
   }
+}
+
+// The keyboard: Tab reaches the chart, Left and Right choose a point, Up and
+// Down move it by 1, Page Up and Page Down by 10, within the drag's limits;
+// a readout tells the chosen point's input and output while the chart has
+// the focus, and the dragged point's while a drag runs.
+TEST_F(CurveUi, KeysChooseAndMoveAPointAndTheReadoutShowsIt) {
+  open();
+  CChartUI* chart = dlg->hipChart();
+  tk::CPaintManagerUI& pm = dlg->getPaintManager();
+  EXPECT_NE(chart->getControlFlags() & tk::UIFLAG_TABSTOP, 0u);
+  while (pm.getFocus() != chart) ASSERT_TRUE(pm.moveFocus(true));
+  EXPECT_EQ(chart->shownReadout(), "") << "no point chosen yet";
+  struct Step {
+    std::uint32_t vk;
+    int chosen;
+    int value;  // of the chosen point
+  } steps[] = {
+      {tk::VK_RIGHT, 0, 0},  {tk::VK_UP, 0, 1},      {tk::VK_RIGHT, 1, 10}, {tk::VK_RIGHT, 2, 20},
+      {tk::VK_DOWN, 2, 19},  {tk::VK_PRIOR, 2, 29},  {tk::VK_NEXT, 2, 19},  {tk::VK_NEXT, 2, 9},
+      {tk::VK_NEXT, 2, 0},   {tk::VK_LEFT, 1, 10},   {tk::VK_END, 20, 200}, {tk::VK_PRIOR, 20, 200},
+      {tk::VK_RIGHT, 20, 200}, {tk::VK_HOME, 0, 1},  {tk::VK_LEFT, 0, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.vk);
+    ui.pressKey(*dlg, s.vk);
+    EXPECT_EQ(chart->chosenIndex(), s.chosen);
+    EXPECT_EQ(200 - chart->points().at(static_cast<std::size_t>(s.chosen)).y, s.value);
+    EXPECT_EQ(chart->shownReadout(), "In " + std::to_string(10 * s.chosen) + "  Out " + std::to_string(s.value));
+  }
+  EXPECT_EQ(chart->points().at(2), (tk::TPoint{20, 200})) << "Page Down stops at 0";
+  RecordingPainter painter;
+  chart->paintBkImage(painter);
+  EXPECT_EQ(painter.texts, std::vector<std::string>{"In 0  Out 1"});
+  ui.pressKey(*dlg, tk::VK_RIGHT);
+  ui.pressKey(*dlg, tk::VK_RIGHT);
+  std::filesystem::create_directories(KORVEX_UI_CURVE_RENDER_DIR);
+  EXPECT_TRUE(ui.renderToPng(*dlg, KORVEX_UI_CURVE_RENDER_DIR "/curve_dlg_keys.png"));
+
+  // Focus on the other chart: no readout here. A drag shows the dragged
+  // point's, moving.
+  dlg->adsChart()->setFocus();
+  EXPECT_EQ(chart->shownReadout(), "");
+  const tk::TPoint p5 = screenOf(chart, 5);
+  ui.mouseMove(*dlg, p5);
+  ui.mouseDown(*dlg, p5);
+  ui.mouseMove(*dlg, offset(p5, 0, -7));
+  EXPECT_EQ(chart->shownReadout(), "In 50  Out 57");
+  RecordingPainter dragging;
+  chart->paintBkImage(dragging);
+  EXPECT_EQ(dragging.texts, std::vector<std::string>{"In 50  Out 57"});
+  ui.mouseUp(*dlg, offset(p5, 0, -7));
+  EXPECT_EQ(chart->chosenIndex(), 5) << "the keys go on with the dragged point";
 }
 
 TEST_F(CurveUi, ValueAboveTheRangeIsDrawnAboveUntilItsFirstDragMove) {
@@ -158,7 +215,7 @@ TEST_F(CurveUi, PressTakesTheFirstDotInIndexOrderWithLeftAndTopEdgesInside) {
 TEST_F(CurveUi, DisabledChartIgnoresPressesAndCursorQueries) {
   open();
   CChartUI* chart = dlg->hipChart();
-  EXPECT_EQ(chart->getControlFlags(), tk::UIFLAG_SETCURSOR);
+  EXPECT_EQ(chart->getControlFlags(), tk::UIFLAG_SETCURSOR | tk::UIFLAG_TABSTOP);
   chart->setEnabled(false);
   EXPECT_EQ(chart->getControlFlags(), 0u);
   const tk::TPoint p = screenOf(chart, 12);

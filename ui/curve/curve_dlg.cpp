@@ -123,10 +123,15 @@ void CCurveDlg::notify(tk::TNotifyUI& msg) {
   tk::WindowImplBase::notify(msg);
 }
 
-std::intptr_t CCurveDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t /*lParam*/,
+std::intptr_t CCurveDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam,
                                         bool& handled) {
   handled = false;
-  if (uMsg == tk::WM_KEYDOWN && wParam == kVkF12 && tk::isKeyDown(kVkLeftControl) && tk::isKeyDown(kVkLeftShift)) {
+  // The key event's own modifiers say Ctrl and Shift are held; the held-key
+  // record says which sides.
+  const auto modifiers = static_cast<unsigned>(lParam);
+  const bool ctrlShift = (modifiers & tk::MK_CONTROL) != 0 && (modifiers & tk::MK_SHIFT) != 0;
+  if (uMsg == tk::WM_KEYDOWN && wParam == kVkF12 && ctrlShift && tk::isKeyDown(kVkLeftControl) &&
+      tk::isKeyDown(kVkLeftShift)) {
     // The stored values, not the charts' current points; the key goes on
     // to its usual handling.
     copyTextToClipboard(curveClipboardText(config_), this);

@@ -121,6 +121,18 @@ TEST_F(CurveDlgTest, OpensOnTheRecordsCurvesAndOkWritesTheDraggedValues) {
   EXPECT_TRUE(sameRecord(config, expected)) << "only the two curves change";
 }
 
+// Points moved with the keys are stored by Ok as dragged ones are.
+TEST_F(CurveDlgTest, OkWritesThePointsMovedWithTheKeys) {
+  open();
+  dlg->adsChart()->setFocus();
+  for (std::uint32_t vk : {tk::VK_HOME, tk::VK_RIGHT, tk::VK_RIGHT, tk::VK_RIGHT, tk::VK_PRIOR, tk::VK_UP})
+    ui.pressKey(*dlg, vk);
+  ui.click(*dlg, "btnOk");
+  EXPECT_EQ(finish(), tk::IDOK);
+  EXPECT_EQ(config.adsCurve[3], 200 - 30 + 11);
+  EXPECT_EQ(config.adsCurve[2], 200 - 20) << "only the chosen point moved";
+}
+
 TEST_F(CurveDlgTest, ResetsGiveTheStraightLineToTheirOwnChartOnly) {
   for (int i = 0; i < 21; ++i) config.hipCurve[i] = 0;
   open();

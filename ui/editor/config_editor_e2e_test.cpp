@@ -158,6 +158,8 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       {5, "key KP_Home", 95},  {6, "key KP_Enter", 88},  {7, "key Return", 40},   {8, "key Escape", 41},
       {9, "click 2", 175},     {10, "click 8", 176},     {11, "click 9", 177},    {12, "click 4", 189},
       {13, "click 5", 190},    {14, "click 7", 191},     {15, "click 6", 192},
+      // Keys the code table does not list end the capture with 0.
+      {17, "key KP_Equal", 0}, {18, "key Hangul", 0},
   };
   for (const Case& c : cases) {
     openCapture(c.slot);

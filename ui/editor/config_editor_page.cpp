@@ -1,9 +1,11 @@
 #include "ui/editor/config_editor_page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/catalogue/catalogue.h"
 #include "model/config_library.h"
@@ -244,7 +246,39 @@ void ConfigEditorPage::showController(HostConsole console) {
     }
   }
   if (touchPadSettings_ != nullptr) touchPadSettings_->setVisible(console == HostConsole::PS4);
+  orderKeyButtonsForReading();
   registerKeyButtons(console);
+}
+
+void ConfigEditorPage::orderKeyButtonsForReading() {
+  // The Tab key walks the layout's order; the buttons stand in it as the
+  // left column from top to bottom, then the right column, as they are read.
+  std::vector<tk::CButtonUI*> order;
+  for (const KeyButton& k : keyButtons_)
+    if (k.button != nullptr && k.button->isVisible()) order.push_back(k.button);
+  if (order.empty()) return;
+  auto* box = tk::as<tk::CContainerUI>(order.front()->getParent());
+  if (box == nullptr) return;
+  std::stable_sort(order.begin(), order.end(), [](const tk::CButtonUI* a, const tk::CButtonUI* b) {
+    const tk::TRect& pa = a->getFloatPos();
+    const tk::TRect& pb = b->getFloatPos();
+    return pa.left != pb.left ? pa.left < pb.left : pa.top < pb.top;
+  });
+  // After the first showing of a console nothing moves (a moved control
+  // would lose the focus).
+  int slot = box->getItemIndex(order.front());
+  for (tk::CButtonUI* button : order) {
+    if (button->getParent() != box) continue;
+    slot = std::min(slot, box->getItemIndex(button));
+  }
+  for (tk::CButtonUI* button : order) {
+    if (button->getParent() != box) continue;
+    if (box->getItemIndex(button) != slot) {
+      box->remove(button, true);
+      box->addAt(button, slot);
+    }
+    ++slot;
+  }
 }
 
 void ConfigEditorPage::registerKeyButtons(HostConsole console) {

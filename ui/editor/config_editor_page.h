@@ -108,6 +108,8 @@ class ConfigEditorPage : public Page {
   // The console's controller: picture, key buttons and captions in their
   // places, each registered in the slot table at its slot.
   void showController(model::HostConsole console);
+  // Puts the shown key buttons into reading order in their container.
+  void orderKeyButtonsForReading();
   void registerKeyButtons(model::HostConsole console);
   void fillWheelPage(const model::GameConfig& rec);
   void showAngleChoice(std::uint16_t angle);

@@ -3,10 +3,12 @@
 // the worker and a hand-fed input grab for the key capture dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/catalogue/catalogue.h"
 #include "model/console_buttons.h"
@@ -176,6 +178,34 @@ TEST_F(EditorUi, EveryConsoleShowsItsControllerWithOneButtonPerInput) {
   }
 }
 
+// The Tab key walks the key buttons in reading order, for every console:
+// the left column from top to bottom, the right column, then on into the
+// panel beside them.
+TEST_F(EditorUi, TabWalksTheKeyButtonsInReadingOrder) {
+  for (const HostConsole console : {HostConsole::PS4, HostConsole::XboxOne, HostConsole::Switch}) {
+    SCOPED_TRACE(static_cast<int>(console));
+    open(add(console, "Tabs " + std::string(model::consoleName(console))));
+    std::vector<layout::KeyPlace> places(layout::keyPlaces(console).begin(), layout::keyPlaces(console).end());
+    std::stable_sort(places.begin(), places.end(), [](const layout::KeyPlace& a, const layout::KeyPlace& b) {
+      return a.side != b.side ? a.side == layout::Side::Left : a.top < b.top;
+    });
+    tk::CPaintManagerUI& pm = wnd->getPaintManager();
+    keyButton(places.front().slot)->setFocus();
+    for (std::size_t i = 1; i < places.size(); ++i) {
+      ASSERT_TRUE(pm.moveFocus(true));
+      EXPECT_EQ(pm.getFocus(), keyButton(places[i].slot)) << "stop " << i << ": " << pm.getFocus()->getName();
+    }
+    ASSERT_TRUE(pm.moveFocus(true));
+    const tk::CControlUI* next = pm.getFocus();
+    EXPECT_NE(next->getUserData(), "ControllerMapKey");
+    EXPECT_GE(next->getPos().left, find("layKeyMapPanel")->getPos().right) << next->getName() << " is not beside";
+    // And back again.
+    ASSERT_TRUE(pm.moveFocus(false));
+    EXPECT_EQ(pm.getFocus(), keyButton(places.back().slot));
+    home();
+  }
+}
+
 TEST_F(EditorUi, PagesFollowTheGameKindAndTheWheelPageIsOnlyForWheelGames) {
   struct Case {
     bool wheelGame;
@@ -260,6 +290,23 @@ TEST_F(EditorUi, ARightClickClearsOnlyTheShownSetsSlotAndTheSwitchKey) {
   EXPECT_EQ(text("btnHotMapKey"), "< None >");
   // A change that reaches the record counts at once, before the page is left.
   EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
+
+  // From the keyboard: Delete or Backspace on the focused key button clears
+  // it as the right click does.
+  const std::uint8_t slot6 = rec().keyMap[0][6];
+  ASSERT_NE(rec().keyMap[0][5], 0);
+  ASSERT_NE(slot6, 0);
+  keyButton(5)->setFocus();
+  ui.pressKey(*wnd, tk::VK_DELETE);
+  EXPECT_EQ(rec().keyMap[0][5], 0);
+  EXPECT_EQ(keyButton(5)->getText(), "< None >");
+  keyButton(6)->setFocus();
+  ui.pressKey(*wnd, 0x08);  // Backspace
+  EXPECT_EQ(rec().keyMap[0][6], 0);
+  rec().switchKey = model::key::kQ;
+  wnd->findControl("btnHotMapKey")->setFocus();
+  ui.pressKey(*wnd, 0x08);
+  EXPECT_EQ(rec().switchKey, 0);
   home();
   EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
 }

@@ -207,7 +207,7 @@ void HomePage::shown() {
   if (list_ != nullptr) list_->setFocus();
 }
 
-void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   // An adapter that runs normally arrived: show what it holds, unless that
   // would throw away changes not yet saved.
   if (msg == kMsgAdapterReady) {
@@ -215,8 +215,11 @@ void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
     return;
   }
   if (msg != tk::WM_KEYDOWN || frame_ == nullptr || frame_->currentPage() != page_index::kHome) return;
-  const bool ctrl = tk::isKeyDown(tk::VK_CONTROL);
-  const bool shift = tk::isKeyDown(tk::VK_SHIFT);
+  // The key event's own modifiers (a held-key record may be stale after a
+  // file dialog took the releases).
+  const auto modifiers = static_cast<unsigned>(lParam);
+  const bool ctrl = (modifiers & tk::MK_CONTROL) != 0;
+  const bool shift = (modifiers & tk::MK_SHIFT) != 0;
   switch (wParam) {
     case 'S': if (ctrl) onSave(); break;
     case 'N': if (ctrl) onNew(); break;

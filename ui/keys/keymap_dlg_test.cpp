@@ -213,6 +213,48 @@ TEST_F(KeyMapDlgTest, TheToolkitsGrabTakesEveryWindowsInput) {
   EXPECT_TRUE(other.isClosed());
 }
 
+// Keys the code table does not list, whatever the toolkit can name of
+// them, end the capture with 0 (the Korean and Japanese keys, keypad "="
+// and a key nothing names); listed neighbours keep their codes. Each is a
+// press and a release through the toolkit's own grab.
+TEST_F(KeyMapDlgTest, EveryKeyEndsTheCaptureUnlistedOnesWithZero) {
+  tk::setInputGrabFactory(nullptr);
+  struct Case {
+    const char* what;
+    int qtKey;
+    quint32 xKeyCode;  // the Linux input code + 8
+    quint32 keysym;
+    Qt::KeyboardModifiers modifiers;
+    std::uint8_t code;
+  } cases[] = {
+      {"Hangul", Qt::Key_Hangul, 130, 0xff31, Qt::NoModifier, 0},
+      {"Hanja", Qt::Key_Hangul_Hanja, 131, 0xff34, Qt::NoModifier, 0},
+      {"Katakana", Qt::Key_Katakana, 98, 0xff26, Qt::NoModifier, 0},
+      {"Henkan", Qt::Key_Henkan, 100, 0xff23, Qt::NoModifier, 0},
+      {"RO", Qt::Key_Backslash, 97, 0x5c, Qt::NoModifier, 0},
+      {"Yen", Qt::Key_yen, 132, 0xa5, Qt::NoModifier, 0},
+      {"Hangul by its keysym only", Qt::Key_Hangul, 0, 0xff31, Qt::NoModifier, 0},
+      {"a key nothing names", 0, 0, 0, Qt::NoModifier, 0},
+      {"keypad =", Qt::Key_Equal, 125, 0xffbd, Qt::KeypadModifier, 0},
+      {"keypad = by Qt's key only", Qt::Key_Equal, 0, 0, Qt::KeypadModifier, 0},
+      {"= of the main block", Qt::Key_Equal, 21, 0x3d, Qt::NoModifier, 46},
+      {"backslash", Qt::Key_Backslash, 51, 0x5c, Qt::NoModifier, 49},
+      {"keypad +", Qt::Key_Plus, 86, 0xffab, Qt::KeypadModifier, 87},
+  };
+  for (const Case& c : cases) {
+    const Capture r = runWith(ui, [&](tk::WindowImplBase& w) {
+      QWidget* host = w.getPaintManager().host();
+      QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.xKeyCode, c.keysym, 0);
+      QApplication::sendEvent(host, &press);
+      QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.modifiers, c.xKeyCode, c.keysym, 0);
+      QApplication::sendEvent(host, &release);
+    });
+    EXPECT_EQ(r.result, kKeyMapCaptured) << c.what << " did not end the capture";
+    EXPECT_EQ(r.code, c.code) << c.what;
+  }
+  EXPECT_TRUE(ui.unexpectedDialogs().empty());
+}
+
 TEST_F(KeyMapDlgTest, ADialogThatCannotBeBuiltGivesNothing) {
   tk::unregisterSkin();
   std::uint8_t code = 9;

@@ -258,6 +258,8 @@ void MacroEditorPage::onAddRow(tk::CControlUI* sender) {
   m->steps[at] = defaultMacroStep();
   m->stepCount = static_cast<std::uint8_t>(count + 1);
   insertStepRow(at, m->steps[at]);
+  // "+" on the last row shown adds a row below the view: bring it in.
+  if (steps_ != nullptr && at < rowCount()) steps_->scrollIntoView(rowAt(at));
   changed();
 }
 

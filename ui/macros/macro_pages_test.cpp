@@ -27,6 +27,9 @@
 #include "ui/macros/macro_editor_page.h"
 #include "ui/macros/macro_manager_page.h"
 #include "ui/testing/page_test_host.h"
+// Qt after the program's headers: its "slots" keyword would clash.
+#include <QApplication>
+#include <QWidget>
 
 namespace korvex::ui {
 namespace {
@@ -442,6 +445,48 @@ TEST_F(MacroPages, RowsAreAddedBehindTheirRowAndRemovedUpToTheLastOneAndTheRecor
   EXPECT_EQ(rec.stepCount, 1);
 }
 
+// A long macro's step list: a wheel notch scrolls one whole row, "+" on the
+// last row in view brings the new row into view, and a step's drop list
+// opens at its layout's height (200), not as tall as the screen.
+TEST_F(MacroPages, TheStepListScrollsByRowsAndShowsANewRow) {
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", "Long");
+  for (int i = 0; i < 20; ++i) addStep(m, {1}, 10);
+  macros().addMacro(m);
+  openManager();
+  openEditor(0);
+  auto* steps = wnd->findControl<tk::CListUI>("macro_listview");
+  ASSERT_NE(steps, nullptr);
+  wnd->getPaintManager().updateLayout();
+  const int rowPitch = rowPart(1, "item_index")->getParent()->getPos().top -
+                       rowPart(0, "item_index")->getParent()->getPos().top;
+  ASSERT_GT(rowPitch, 8);
+  ui.wheel(rowPart(0, "item_index"), -1);  // over the row, beside its drop lists
+  EXPECT_EQ(steps->getScrollPos().cy, rowPitch) << "one notch, one row";
+  ui.wheel(rowPart(1, "item_index"), 1);
+  EXPECT_EQ(steps->getScrollPos().cy, 0);
+
+  // The last row wholly in view, and its "+".
+  const tk::TRect view = steps->getPos();  // the rows lie within the list and its inset
+  int last = 0;
+  while (last + 1 < editor->rowCount() && rowPart(last + 1, "item_index")->getParent()->getPos().bottom <= view.bottom)
+    ++last;
+  ui.click(rowPart(last, "item_addbtn"));
+  ASSERT_EQ(editor->rowCount(), 21);
+  wnd->getPaintManager().updateLayout();
+  const tk::TRect added = rowPart(last + 1, "item_index")->getParent()->getPos();
+  EXPECT_GE(added.top, view.top);
+  EXPECT_LE(added.bottom, view.bottom) << "the new row is in view";
+
+  combo(0, 0)->showDropDown();
+  QWidget* drop = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "ComboDropDown" && top->isVisible()) drop = top;
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(drop->height(), 200);
+  EXPECT_EQ(drop->width(), combo(0, 0)->getPos().width());
+  drop->close();
+}
+
 TEST_F(MacroPages, SixtySevenRowsRefuseAnotherRow) {
   MacroRecord m = makeMacro(HostConsole::PS4, "Halo", "Long");
   for (int k = 0; k < model::kMaxMacroSteps; ++k) addStep(m, {static_cast<std::uint8_t>(k % 27)}, 8);
@@ -678,6 +723,12 @@ TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
   data->clearDirty();
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   EXPECT_EQ(data->dirtyMask(), 0);
+  // Delete on the focused hot key button clears it the same way.
+  macros().macro(0).macroHotKey = 0x2C;
+  wnd->findControl("btnMacroHotMapKey")->setFocus();
+  ui.pressKey(*wnd, tk::VK_DELETE);
+  EXPECT_EQ(macros().macro(0).macroHotKey, 0);
+  EXPECT_EQ(controlText(*wnd, "btnMacroHotMapKey"), "< None >");
 }
 
 TEST_F(MacroPages, TheOpenMacroIsFoundAgainWhenAnEarlierOneGoesAndForgottenWhenItGoes) {

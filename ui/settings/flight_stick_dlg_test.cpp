@@ -11,6 +11,9 @@
 #include "model/key_codes.h"
 #include "toolkit/list.h"
 #include "ui/settings/settings_test_support.h"
+// Qt after the program's headers: its "slots" keyword would clash.
+#include <QApplication>
+#include <QWidget>
 
 namespace korvex::ui {
 namespace {
@@ -58,6 +61,18 @@ TEST_F(FlightStick, DirectionListsHoldTheConsolesButtons) {
         EXPECT_EQ(list->getItemAt(0)->getText(), "< None >");
         EXPECT_EQ(list->getItemAt(c.items - 1)->getText(), c.last);
         EXPECT_EQ(list->getCurSel(), -1);
+      }
+      // The direction lists open 200 pixels high, scrolling inside.
+      tk::CComboUI* first = combo(w, "roll_left_map_to_combo");
+      EXPECT_EQ(first->getDropBoxSize().cy, 200);
+      first->showDropDown();
+      QWidget* drop = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "ComboDropDown" && top->isVisible()) drop = top;
+      EXPECT_NE(drop, nullptr) << "no drop-down list shown";
+      if (drop != nullptr) {
+        EXPECT_EQ(drop->height(), 200);
+        drop->close();
       }
       EXPECT_EQ(combo(w, "roll_map_type_combo")->getText(), "None  ");
       EXPECT_FALSE(w.findControl("layRollMapToButton")->isVisible());

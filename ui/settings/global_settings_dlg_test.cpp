@@ -170,6 +170,11 @@ TEST_F(GlobalSettings, ARightClickClearsAtOnceAndTheLastClearedKeyEndsTheCount) 
     ui.rightClick(w, "btnKeyMapHipSenDeclease");
     EXPECT_EQ(lib.block().globalKeyCount, 0);
     ui.rightClick(w, "TitleLabel");  // not a key button
+    // Backspace on the focused key button clears it the same way.
+    globals()[3] = key::kT;
+    w.findControl("btnKeyMapHipSenInclease")->setFocus();
+    ui.pressKey(w, 0x08);
+    EXPECT_EQ(globals()[3], 0);
     w.close(tk::IDOK);
   });
   EXPECT_EQ(globals()[4], 0);

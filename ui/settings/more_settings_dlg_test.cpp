@@ -195,6 +195,16 @@ TEST_F(MoreSettings, TheStickSwapKeyIsBoundOnTheCopyAndClearedByARightClick) {
     ui.click(w, "btnOk");
   });
   EXPECT_EQ(rec.stickSwapKey, 0);
+
+  // Delete on the focused button clears it as the right click does.
+  rec.stickSwapKey = key::kTab;
+  open(rec, [&](tk::WindowImplBase& w) {
+    w.findControl("btnKeyMapStickSwap")->setFocus();
+    ui.pressKey(w, tk::VK_DELETE);
+    EXPECT_EQ(controlText(w, "btnKeyMapStickSwap"), "< None >");
+    ui.click(w, "btnOk");
+  });
+  EXPECT_EQ(rec.stickSwapKey, 0);
 }
 
 TEST_F(MoreSettings, ClosingWithoutOkLeavesTheRecordUnchanged) {

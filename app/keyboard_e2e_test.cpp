@@ -1,0 +1,262 @@
+// The keyboard on the real road: korvex-manager under Xvfb with korvex-sim
+// (an adapter that runs normally, keeping its flash in a file), driven with
+// xdotool. After a dialog ends, the keys the player presses next reach only
+// what they meant to reach: the control that had the focus before the
+// dialog, never the next one; the Home page's shortcuts after a file
+// dialog read the keys actually held. What the adapter's flash holds after
+// Save shows what was bound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/game_config.h"
+#include "ui/editor/controller_layout.h"
+#include "ui/testing/x_session_test_support.h"
+
+namespace {
+
+namespace model = korvex::model;
+namespace layout = korvex::ui::editor_layout;
+using namespace korvex::e2e;
+
+// Places in the 800 x 500 main window.
+constexpr int kHomeX = 22, kHomeY = 15;
+constexpr int kToolY = 469, kNewX = 273, kEditX = 485;
+constexpr int kSettingsX = 170, kSettingsY = 458;
+constexpr int kSaveX = 730, kSaveY = 62;
+constexpr int kFirstItemX = 380, kFirstItemY = 140;
+constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
+// The editor's key-map area within the window, and "More Settings".
+constexpr int kAreaX = 10, kAreaY = 48;
+constexpr int kMoreSettingX = 638, kMoreSettingY = 190;
+// "Global Settings": "Previous Config:" and its Ok.
+constexpr int kPreviousConfigX = 314, kPreviousConfigY = 71, kGlobalOkX = 224, kGlobalOkY = 360;
+// "More Settings": the key that swaps the sticks, and Ok.
+constexpr int kStickSwapX = 292, kStickSwapY = 263, kMoreOkX = 224, kMoreOkY = 418;
+
+// The middle of the PS4 key button of `slot`, in the window.
+std::pair<int, int> keyButtonAt(int slot) {
+  for (const layout::KeyPlace& place : layout::keyPlaces(model::HostConsole::PS4)) {
+    if (place.slot != slot) continue;
+    const layout::Box b = layout::buttonBox(place);
+    return {kAreaX + (b.left + b.right) / 2, kAreaY + (b.top + b.bottom) / 2};
+  }
+  return {0, 0};
+}
+
+class KeyboardSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KORVEX_START_SESSION(x, work, "korvex_keys_e2e");
+    env = x.environment(work / "runtime", work);
+    sim = std::make_unique<Child>(
+        std::vector<std::string>{KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", flash().string()}, env, simLog());
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("plugged in") != std::string::npos; }, 10s))
+        << readFile(simLog());
+    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
+    ASSERT_TRUE(manager->started());
+    ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("read flash 0x0801FFF0") != std::string::npos; }, 30s))
+        << readFile(simLog());
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    x.settle();
+  }
+  void TearDown() override {
+    if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
+  }
+  fs::path flash() const { return work / "flash.bin"; }
+  fs::path simLog() const { return work / "sim.log"; }
+  void click(int cx, int cy) { x.clickAndSettle(main, cx, cy); }
+  Origin dialog(const std::string& name) {
+    Origin at;
+    EXPECT_TRUE(x.windowAt(name, at)) << name << " did not open\n" << readFile(work / "manager.log");
+    x.settle();
+    return at;
+  }
+  // Whether a window of this name shows within a short while.
+  bool shows(const std::string& name) { return waitUntil([&] { return x.windowShown(name); }, 1500ms); }
+  bool gone(const std::string& name) { return waitUntil([&] { return !x.windowShown(name); }, 5s); }
+  // A screenshot of the whole screen, kept in the build tree.
+  void shoot(const std::string& name) {
+    if (const auto import = findInPath("import"))
+      capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+              (fs::path(KORVEX_SHOT_DIR) / (name + ".png")).string());
+  }
+
+  // A new PS4 configuration (the first game of the list), selected.
+  void newConfiguration() {
+    click(kHomeX, kHomeY);
+    click(kNewX, kToolY);
+    Origin play = dialog("PlaySelectDlg");
+    x.clickAndSettle(play, 170, 90);
+    x.clickAndSettle(play, 520, 520);
+    if (shows("MyPromptBox")) x.clickAndSettle(dialog("MyPromptBox"), 225, 245);
+    click(kFirstItemX, kFirstItemY);
+  }
+  // Home commits the editor; Save writes the blocks; the simulator writes
+  // its flash file when it ends. The configuration block of that file.
+  std::unique_ptr<model::ConfigBlock> saveAndRead() {
+    click(kHomeX, kHomeY);
+    click(kSaveX, kSaveY);
+    x.clickAndSettle(dialog("MessageBoxDlg"), kBoxOkX, kBoxOkY);  // "Save successfully!"
+    EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
+        << readFile(simLog());
+    manager->stop();
+    sim->stop();
+    const std::string bytes = readFile(flash());
+    auto saved = std::make_unique<model::ConfigBlock>();
+    EXPECT_EQ(bytes.size(), 0x20000u);
+    if (bytes.size() == 0x20000u)
+      std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *saved);
+    return saved;
+  }
+  XSession x;
+  fs::path work;
+  std::vector<std::string> env;
+  std::unique_ptr<Child> sim;
+  std::unique_ptr<Child> manager;
+  Origin main;
+};
+
+// L2 is clicked and takes Z; Space pressed twice afterwards opens no
+// capture, neither for the next key button nor for L2 again, so an X
+// pressed then binds nothing. Space pressed twice quickly as L2's own key
+// leaves nothing behind either.
+TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
+  ASSERT_NO_FATAL_FAILURE(newConfiguration());
+  click(kEditX, kToolY);
+  // Answers an occupied-key question with Yes, should one come.
+  auto answerYes = [&] {
+    if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  };
+  const auto [l2x, l2y] = keyButtonAt(1);
+  x.click(main, l2x, l2y);
+  dialog("KeyMapDlg");
+  x.xdotool("key z");
+  EXPECT_TRUE(gone("KeyMapDlg"));
+  answerYes();
+  x.xdotool("key space space");
+  x.settle();
+  const bool opened = shows("KeyMapDlg");
+  EXPECT_FALSE(opened) << "Space after the capture opened a capture";
+  x.xdotool("key x");
+  if (opened) answerYes();
+  x.settle();
+  // L3 the same way, its key Space pressed twice quickly.
+  const auto [l3x, l3y] = keyButtonAt(2);
+  x.click(main, l3x, l3y);
+  dialog("KeyMapDlg");
+  x.xdotool("key space space");
+  EXPECT_TRUE(gone("KeyMapDlg"));
+  answerYes();
+  EXPECT_FALSE(shows("KeyMapDlg")) << "the second Space opened a capture";
+  x.xdotool("key c");
+  x.settle();
+  answerYes();
+
+  const auto saved = saveAndRead();
+  ASSERT_EQ(saved->count, 1);
+  const model::GameConfig& c = saved->configs[0];
+  EXPECT_EQ(c.keyMap[0][1], 29) << "L2 holds Z";
+  EXPECT_EQ(c.keyMap[0][2], 44) << "L3 holds Space";
+  for (int slot = 0; slot < 27; ++slot) {
+    EXPECT_NE(c.keyMap[0][slot], 27) << "X bound to slot " << slot;
+    EXPECT_NE(c.keyMap[0][slot], 6) << "C bound to slot " << slot;
+  }
+}
+
+// "Previous Config" captures F8; Space and Y pressed afterwards bind
+// nothing anywhere in the global key list.
+TEST_F(KeyboardSession, SpaceAndYAfterAGlobalCaptureBindNothing) {
+  ASSERT_NO_FATAL_FAILURE(newConfiguration());
+  click(kSettingsX, kSettingsY);
+  Origin global = dialog("GlobalSettingsDlg");
+  x.click(global, kPreviousConfigX, kPreviousConfigY);
+  dialog("KeyMapDlg");
+  x.xdotool("key F8");
+  EXPECT_TRUE(gone("KeyMapDlg"));
+  if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  x.settle();
+  x.xdotool("key space");
+  x.settle();
+  x.xdotool("key y");
+  x.settle();
+  const bool captureOpened = x.windowShown("KeyMapDlg");
+  EXPECT_FALSE(captureOpened) << "Space opened a capture";
+  if (captureOpened) x.xdotool("key y");
+  if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  x.clickAndSettle(global, kGlobalOkX, kGlobalOkY);
+  EXPECT_TRUE(gone("GlobalSettingsDlg"));
+  const auto saved = saveAndRead();
+  EXPECT_EQ(saved->globalKeys[0], 0x41) << "Previous Config holds F8";
+  for (int i = 0; i < saved->globalKeyCount && i < model::kGlobalKeyListSize; ++i)
+    EXPECT_NE(saved->globalKeys[i], 28) << "Y bound to global key " << i;
+}
+
+// The swap key takes a key the configuration already uses; Yes answers the
+// question; Space then leaves More Settings open, and Ok keeps the key.
+TEST_F(KeyboardSession, SpaceAfterTheOccupiedQuestionKeepsMoreSettingsOpen) {
+  ASSERT_NO_FATAL_FAILURE(newConfiguration());
+  click(kEditX, kToolY);
+  click(kMoreSettingX, kMoreSettingY);
+  Origin more = dialog("MoreSettingDlg");
+  shoot("e2e_keyboard_more_settings");
+  x.click(more, kStickSwapX, kStickSwapY);
+  dialog("KeyMapDlg");
+  x.xdotool("key w");
+  EXPECT_TRUE(gone("KeyMapDlg"));
+  ASSERT_TRUE(shows("MessageBoxDlg")) << "W is not in use: no question";
+  x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  EXPECT_TRUE(gone("MessageBoxDlg"));
+  x.xdotool("key space");
+  x.settle();
+  EXPECT_TRUE(x.windowShown("MoreSettingDlg")) << "Space closed More Settings";
+  if (x.windowShown("KeyMapDlg")) {
+    x.xdotool("key w");
+    if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  }
+  if (x.windowShown("MoreSettingDlg")) x.clickAndSettle(more, kMoreOkX, kMoreOkY);
+  const auto saved = saveAndRead();
+  ASSERT_EQ(saved->count, 1);
+  EXPECT_EQ(saved->configs[0].stickSwapKey, 26) << "the swap key is W";
+}
+
+// Ctrl+I opens the import dialog, Escape closes it; a plain n and s then do
+// nothing (no New Game, no Save). Ctrl+Shift+E opens the export dialog,
+// Escape; Ctrl+E then opens the editor, not the export dialog again.
+TEST_F(KeyboardSession, ShortcutsAfterAFileDialogReadTheKeysHeldNow) {
+  ASSERT_NO_FATAL_FAILURE(newConfiguration());
+  x.xdotool("key ctrl+i");
+  ASSERT_TRUE(shows("Import Configuration"));
+  x.settle();
+  x.xdotool("key Escape");
+  ASSERT_TRUE(gone("Import Configuration"));
+  x.settle();
+  x.xdotool("key n");
+  EXPECT_FALSE(shows("PlaySelectDlg")) << "a plain n opened New Game";
+  if (x.windowShown("PlaySelectDlg")) x.xdotool("key Escape");
+  x.settle();
+  x.xdotool("key s");
+  EXPECT_FALSE(shows("MessageBoxDlg")) << "a plain s saved";
+  if (x.windowShown("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxOkX, kBoxOkY);
+  EXPECT_EQ(readFile(simLog()).find("wrote "), std::string::npos) << "the adapter was written";
+
+  x.xdotool("key ctrl+shift+e");
+  ASSERT_TRUE(shows("Export Configuration"));
+  x.settle();
+  x.xdotool("key Escape");
+  ASSERT_TRUE(gone("Export Configuration"));
+  x.settle();
+  x.xdotool("key ctrl+e");
+  EXPECT_FALSE(shows("Export Configuration")) << "Ctrl+E opened Export";
+  if (x.windowShown("Export Configuration")) x.xdotool("key Escape");
+  x.settle();
+  // The editor is shown: its "More Settings" answers.
+  click(kMoreSettingX, kMoreSettingY);
+  EXPECT_TRUE(shows("MoreSettingDlg")) << "Ctrl+E did not open the editor";
+}
+
+}  // namespace
