@@ -86,6 +86,20 @@ TEST(TextCodec, SystemCodecFollowsTheLocale) {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 #else
+// A character beyond the basic plane is one character, not two halves: a
+// code page that holds it takes it whole, one that does not gives one '?'.
+TEST(TextCodec, CharactersBeyondTheBasicPlaneGoWhole) {
+  const std::string utf8 = "a\xF0\x9F\x98\x80" "b";  // a😀b
+  TextCodec gb18030("GB18030");
+  if (gb18030.isPassthrough()) GTEST_SKIP() << "no GB18030 code page";
+  const std::string record = gb18030.toRecord(utf8);
+  EXPECT_EQ(record, "a\x94\x39\xFC\x36" "b");
+  EXPECT_EQ(gb18030.fromRecord(record), utf8);
+  EXPECT_EQ(gb18030.cut(record, 4), "a");
+  EXPECT_EQ(gb18030.cut(record, 5), "a\x94\x39\xFC\x36");
+  EXPECT_EQ(TextCodec("CP1252").toRecord(utf8), "a?b");
+}
+
 TEST(TextCodec, SystemCodecIsTheAnsiCodePage) {
   const std::string name = "CP" + std::to_string(GetACP());
   EXPECT_EQ(TextCodec::system().charset(), name);
