@@ -86,6 +86,14 @@ TEST(TextCodec, SystemCodecFollowsTheLocale) {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 #else
+TEST(TextCodec, SystemCodecIsTheAnsiCodePage) {
+  const std::string name = "CP" + std::to_string(GetACP());
+  EXPECT_EQ(TextCodec::system().charset(), name);
+  EXPECT_EQ(TextCodec::system().isPassthrough(), GetACP() == CP_UTF8);
+  EXPECT_EQ(fromRecordText(toRecordText("Halo 5")), "Halo 5");
+}
+#endif
+
 // A character beyond the basic plane is one character, not two halves: a
 // code page that holds it takes it whole, one that does not gives one '?'.
 TEST(TextCodec, CharactersBeyondTheBasicPlaneGoWhole) {
@@ -99,14 +107,6 @@ TEST(TextCodec, CharactersBeyondTheBasicPlaneGoWhole) {
   EXPECT_EQ(gb18030.cut(record, 5), "a\x94\x39\xFC\x36");
   EXPECT_EQ(TextCodec("CP1252").toRecord(utf8), "a?b");
 }
-
-TEST(TextCodec, SystemCodecIsTheAnsiCodePage) {
-  const std::string name = "CP" + std::to_string(GetACP());
-  EXPECT_EQ(TextCodec::system().charset(), name);
-  EXPECT_EQ(TextCodec::system().isPassthrough(), GetACP() == CP_UTF8);
-  EXPECT_EQ(fromRecordText(toRecordText("Halo 5")), "Halo 5");
-}
-#endif
 
 TEST(TextCodec, Utf16RoundTripsEveryPlaneAndMarksBrokenUnits) {
   const std::string utf8 = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";  // Aé中😀
