@@ -22,6 +22,8 @@ namespace korvex::app {
 
 namespace {
 constexpr char kPlaceSetting[] = "window.place";
+// Posted to itself once the Home page shows with files still to open.
+constexpr std::uint32_t kMsgOpenPendingFiles = 0x0400 + 250;
 }  // namespace
 
 void CMainWnd::WindowTimers::setTimer(int id, std::uint32_t ms) { window_.setTimer(static_cast<unsigned>(id), ms); }
@@ -75,6 +77,19 @@ CMainWnd::~CMainWnd() {
 
 void CMainWnd::addPage(std::unique_ptr<Page> page) { pages_.addPage(std::move(page)); }
 
+void CMainWnd::openFiles(std::vector<std::string> paths) {
+  pendingFiles_.insert(pendingFiles_.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+  if (!pendingFiles_.empty() && currentPage() == page_index::kHome) {
+    tk::postMessage(getId(), kMsgOpenPendingFiles, 0, 0);
+  }
+}
+
+void CMainWnd::selectPage(int index) {
+  pages_.selectPage(index);
+  // Posted, so that the page has shown before its first file asks anything.
+  if (index == page_index::kHome && !pendingFiles_.empty()) tk::postMessage(getId(), kMsgOpenPendingFiles, 0, 0);
+}
+
 void CMainWnd::initWindow() {
   // Centred on the screen by the toolkit before this runs.
   textResult_ = bindControl<tk::CTextUI>("textResult");
@@ -117,11 +132,27 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
     showUsbError();
   } else if (uMsg == device::code(UsbResult::DeviceResult)) {
     onDeviceResult(wParam, lParam);
+  } else if (uMsg == kMsgOpenPendingFiles) {
+    if (currentPage() == page_index::kHome && pages_.page(page_index::kHome) != nullptr) {
+      const std::vector<std::string> files = std::exchange(pendingFiles_, {});
+      for (const std::string& path : files) {
+        // Each file starts from the Home page, as a drop there would.
+        if (currentPage() != page_index::kHome) pages_.selectPage(page_index::kHome);
+        if (!pages_.page(page_index::kHome)->dropFile(path)) {
+          ui::showMessageBox(kOpenFileTitle, this, std::string(kMsgNotAKorvexFile) + path, ui::MB_OK);
+        }
+      }
+    }
   } else if (uMsg == tk::WM_TIMER &&
              (wParam == platform::kArrivalTimerId || wParam == platform::kRemovalHoldTimerId)) {
     discovery_.onTimer(static_cast<int>(wParam));
   } else {
     pages_.onMessage(uMsg, wParam, lParam);
+    // The pages have read what an up-to-date adapter holds; unless it has
+    // gone (or another page was chosen) meanwhile, the Home page shows it.
+    if (uMsg == ui::kMsgAdapterReady && wParam == ui::kAdapterReadyGoHome && currentPage() == page_index::kBlank) {
+      selectPage(page_index::kHome);
+    }
   }
   return tk::WindowImplBase::handleMessage(uMsg, wParam, lParam);
 }
@@ -210,10 +241,18 @@ void CMainWnd::onDeviceResult(std::uintptr_t verdict, std::intptr_t detail) {
   using device::DeviceResult;
   switch (verdict) {
     case device::code(DeviceResult::Unsupported):
-      setResultText(device::kTextUnsupported);
-      selectPage(page_index::kResult);
-      // An adapter that runs normally: the pages may read what it holds.
-      tk::postMessage(getId(), ui::kMsgAdapterReady, 0, 0);
+      // Both kinds run normally, so the pages may read what the adapter
+      // holds. One whose boot loader is newer than the upgrade's needs
+      // nothing from it: the player goes on to the Home page once the read
+      // is done; the blank page stands while the read runs.
+      if (detail == device::unsupported_detail::kUpToDate) {
+        selectPage(page_index::kBlank);
+        tk::postMessage(getId(), ui::kMsgAdapterReady, ui::kAdapterReadyGoHome, 0);
+      } else {
+        setResultText(device::kTextUnsupported);
+        selectPage(page_index::kResult);
+        tk::postMessage(getId(), ui::kMsgAdapterReady, 0, 0);
+      }
       break;
     case device::code(DeviceResult::NeedsUpgrade):
       selectPage(page_index::kUpgradeWarning);

@@ -35,6 +35,10 @@ namespace page_index = ui::page_index;
 // The fixed sentence of the "USB Error" box; the link's failure text follows.
 inline constexpr const char* kUsbErrorLead = "Please ensure your Korvex is firmly connected to PC.\n\n";
 inline constexpr const char* kUsbErrorTitle = "USB Error";
+// A file on the command line that is none of the manager's kinds.
+inline constexpr const char* kOpenFileTitle = "Open File";
+inline constexpr const char* kMsgNotAKorvexFile =
+    "Korvex Manager opens configurations (.kxc), macros (.kxm),\ncurves (.kxl) and backups (.kxb):\n";
 
 struct MainWndServices {
   device::DeviceLink& link;
@@ -66,8 +70,14 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
                                bool& handled) override;
   void dropFiles(const std::vector<std::string>& paths) override { pages_.dropFiles(paths); }
 
+  // Files named on the command line: each is handed to the Home page as if
+  // dropped there, the first time the Home page shows (after an adapter's
+  // library was read, or when the player goes there), so that they join
+  // what the adapter holds rather than a library about to be replaced.
+  void openFiles(std::vector<std::string> paths);
+
   // MainFrame.
-  void selectPage(int index) override { pages_.selectPage(index); }
+  void selectPage(int index) override;
   int currentPage() const override { return pages_.currentPage(); }
   void commitPage(int index) override { pages_.commitPage(index); }
   void setResultText(std::string text) override;
@@ -120,6 +130,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   std::unique_ptr<ui::ManagerState> state_;
   std::string skinFile_ = "Main_dlg.xml";
   tk::CTextUI* textResult_ = nullptr;
+  std::vector<std::string> pendingFiles_;
   std::uint32_t resultHoldMs_ = 0;
 
   device::DeviceLink& link_;

@@ -28,6 +28,7 @@
 #include "ui/common/list_ctrl.h"
 #include "ui/common/user_settings.h"
 #include "ui/frame/control_classes.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/frame/notify_table.h"
 
 namespace korvex::app {
@@ -187,7 +188,8 @@ TEST_F(MainWndTest, EachVerdictShowsItsPageAndText) {
   } cases[] = {
       {"needs upgrade", {1, 7, 6}, {1, 9, 9}, 3, false, 1, nullptr},
       {"work mode 1 also upgrades", {1, 7, 6}, {1, 0, 0}, 1, false, 1, nullptr},
-      {"newer boot loader", {1, 7, 6}, {2, 0, 1}, 3, false, 0, device::kTextUnsupported},
+      {"newer boot loader: up to date", {1, 7, 6}, {2, 0, 1}, 3, false, 4, nullptr},
+      {"newer boot loader on other hardware", {1, 8, 0}, {3, 0, 0}, 3, false, 4, nullptr},
       {"other hardware", {1, 8, 0}, {1, 0, 0}, 3, false, 0, device::kTextUnsupported},
       {"work mode 7", {1, 7, 6}, {1, 9, 9}, 7, false, 0, device::kTextWrongWorkMode},
       {"damaged markers", {1, 7, 6}, {1, 9, 9}, 7, true, 0, device::kTextDamaged},
@@ -626,6 +628,62 @@ TEST_F(MainWndTest, TheWindowOpensWhereThePlayerLeftIt) {
   wnd.reset();
   start();
   EXPECT_EQ(wnd->getWindowRect().top, centred.top);
+}
+
+}  // namespace
+}  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+// Stands in for the Home page: what it was asked, in order.
+class HomeStandIn : public Page {
+ public:
+  int pageIndex() const override { return page_index::kHome; }
+  std::string layoutFile() const override { return {}; }
+  void addHandlers(ui::NotifyRouter&) override {}
+  void bind() override {}
+  void onMessage(std::uint32_t msg, std::uintptr_t, std::intptr_t) override {
+    if (msg == ui::kMsgAdapterReady) events.push_back("read");
+  }
+  bool dropFile(const std::string& path) override {
+    events.push_back(path);
+    return path.ends_with(".kxc") || path.ends_with(".kxb");
+  }
+  std::vector<std::string> events;
+};
+
+// Files named on the command line wait for the Home page, which an
+// up-to-date adapter brings once its library is read; each goes to the
+// page in turn, and one it cannot take is named in a box.
+TEST_F(MainWndTest, CommandLineFilesOpenOnTheHomePageAfterTheLibraryIsRead) {
+  sim::EmulatorSettings settings;
+  settings.boot = {2, 0, 1};
+  emulator = std::make_shared<sim::AdapterEmulator>(settings);
+  link = std::make_unique<device::DeviceLink>(std::make_shared<sim::EmulatorTransportFactory>(emulator));
+  wnd = std::make_unique<CMainWnd>(MainWndServices{*link, watcher, &noSleep, [this](int code) { exitCodes.push_back(code); }});
+  auto owned = std::make_unique<HomeStandIn>();
+  HomeStandIn& home = *owned;
+  wnd->addPage(std::move(owned));
+  ASSERT_TRUE(wnd->create(nullptr, "Korvex Manager"));
+  wnd->openFiles({"a.kxc", "notes.txt", "b.kxb"});
+  ui.processEvents();
+  EXPECT_TRUE(home.events.empty()) << "nothing opens on the no-adapter page";
+
+  expectBox();
+  plugIn();
+  ASSERT_TRUE(ui.waitFor([&] { return home.events.size() == 4; }, 5000));
+  EXPECT_EQ(home.events, (std::vector<std::string>{"read", "a.kxc", "notes.txt", "b.kxb"}));
+  EXPECT_EQ(wnd->currentPage(), page_index::kHome);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, kOpenFileTitle);
+  EXPECT_EQ(boxes[0].text, std::string(kMsgNotAKorvexFile) + "notes.txt");
+
+  // Opened once: going Home again opens nothing.
+  wnd->selectPage(page_index::kNoAdapter);
+  wnd->selectPage(page_index::kHome);
+  ui.processEvents();
+  EXPECT_EQ(home.events.size(), 4u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "app/manager_app.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/main_wnd.h"
 #include "device/device_link.h"
 #include "korvex_version.h"
@@ -18,10 +18,21 @@
 namespace korvex::app {
 
 int runManager(int argc, char** argv) {
-  // Answered before the toolkit starts, so it needs no display.
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("korvex-manager %s\n", kVersion);
-    return 0;
+  // Answered before the toolkit starts, so they need no display.
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help: std::fputs(kManagerUsage, stdout); return 0;
+    case CommandLine::Action::Version: std::printf("korvex-manager %s\n", kVersion); return 0;
+    case CommandLine::Action::Error: std::fprintf(stderr, "korvex-manager: %s\n%s", line.error.c_str(), kManagerUsage); return 2;
+    case CommandLine::Action::Run: break;
+  }
+  // Started outside a desktop session (a plain console, ssh without X
+  // forwarding) the window would open nowhere.
+  if (!displayAvailable()) {
+    std::fprintf(stderr,
+                 "korvex-manager: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "start it in a desktop session\n");
+    return 1;
   }
   tk::Application application(argc, argv);
 
@@ -45,6 +56,7 @@ int runManager(int argc, char** argv) {
     std::fprintf(stderr, "korvex-manager: the main window could not be built\n");
     return 1;
   }
+  wnd->openFiles(line.files);
   wnd->showModal();
 
   // The window has closed: the pages and the window go, then the worker

@@ -174,12 +174,13 @@ TEST(LibraryRoundTrip, DamagedAdapterBlocksLeaveTheLibraryUnchanged) {
     EXPECT_EQ(target.configBytes(), before);
     EXPECT_EQ(target.lib.count(), 1);
   }
-  // What a new adapter's sectors hold before any save is not a library either.
+  // A new adapter's sectors are erased before any save: an empty library.
   Adapter unsaved;
   const auto blocks = unsaved.read();
   ASSERT_NE(blocks, nullptr);
   Library target;
-  EXPECT_FALSE(load(target, *blocks).loadable());
+  EXPECT_TRUE(load(target, *blocks).loadable());
+  EXPECT_EQ(target.lib.count(), 0);
 }
 
 TEST(LibraryRoundTrip, BackupThenRestoreIntoAnErasedAdapterGivesIdenticalFlash) {

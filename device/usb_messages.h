@@ -32,7 +32,7 @@ constexpr std::uint32_t code(UsbResult result) { return static_cast<std::uint32_
 
 // The verdict carried in DeviceResult's wParam.
 enum class DeviceResult : std::uint32_t {
-  Unsupported = 0,      // lParam 0
+  Unsupported = 0,      // lParam: an unsupported_detail value
   NeedsUpgrade = 1,     // lParam 0
   ResumeUpgrade = 2,    // lParam 0
   UpgradeFinished = 3,  // lParam: the final run state 3, 5, 7 or 8
@@ -41,6 +41,14 @@ enum class DeviceResult : std::uint32_t {
 };
 
 constexpr std::uint32_t code(DeviceResult verdict) { return static_cast<std::uint32_t>(verdict); }
+
+// Why an adapter is not offered the upgrade. One whose boot loader is newer
+// than the upgrade's runs normally and needs nothing; one with an older boot
+// loader on hardware the upgrade was not made for cannot be served by it.
+namespace unsupported_detail {
+inline constexpr std::intptr_t kOtherHardware = 0;
+inline constexpr std::intptr_t kUpToDate = 1;
+}  // namespace unsupported_detail
 
 // "Unsupported", "NeedsUpgrade", ...; "" for a value outside the table.
 constexpr const char* verdictName(std::uint32_t verdict) {

@@ -31,6 +31,12 @@ DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status)
   }
 }
 
+std::intptr_t verdictDetail(DeviceResult verdict, const DeviceInfoBlock& info) {
+  if (verdict != DeviceResult::Unsupported) return 0;
+  return compareVersion(kUpgradeBootVersion, info.bootVersion()) == kVersionNewer ? unsupported_detail::kUpToDate
+                                                                                   : unsupported_detail::kOtherHardware;
+}
+
 UsbWorker::UsbWorker(DeviceLink& link, MessageSink& sink, Sleeper* sleeper)
     : link_(link), sink_(sink), sleeper_(sleeper) {}
 
@@ -163,7 +169,8 @@ void UsbWorker::readDeviceInfo(WindowId window) {
   DeviceInfoBlock info;
   if (link_.ReadFlash(info) != 0) return failTask(window);
   link_.setBlocks(info, status);
-  post(link_.owner(), UsbResult::DeviceResult, code(judgeDevice(info, status)), 0);
+  const DeviceResult verdict = judgeDevice(info, status);
+  post(link_.owner(), UsbResult::DeviceResult, code(verdict), verdictDetail(verdict, info));
   link_.closeDevice();
 }
 

@@ -29,6 +29,9 @@ inline constexpr std::uint32_t kMaxUpgradePolls = 100;
 
 // The verdict of ReadDeviceInfo from the two blocks.
 DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status);
+// The lParam that goes with the verdict: for Unsupported whether the
+// adapter is up to date or other hardware (unsupported_detail), else 0.
+std::intptr_t verdictDetail(DeviceResult verdict, const DeviceInfoBlock& info);
 
 class UsbWorker {
  public:

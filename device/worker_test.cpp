@@ -64,16 +64,18 @@ TEST(JudgeDeviceTest, VerdictFromMarkersWorkModeAndVersions) {
     std::uint8_t start, end, mode;
     Version boot, hardware;
     DeviceResult verdict;
+    std::intptr_t detail = 0;
   };
+  constexpr std::intptr_t kUpToDate = unsupported_detail::kUpToDate;
   const Case cases[] = {
       {0x55, 0xAA, 3, {1, 9, 9}, {1, 7, 6}, DeviceResult::NeedsUpgrade},
       {0x55, 0xAA, 1, {1, 0, 0}, {1, 7, 6}, DeviceResult::NeedsUpgrade},
-      {0x55, 0xAA, 3, {2, 0, 1}, {1, 7, 6}, DeviceResult::Unsupported},
-      {0x55, 0xAA, 3, {3, 0, 0}, {9, 9, 9}, DeviceResult::Unsupported},
+      {0x55, 0xAA, 3, {2, 0, 1}, {1, 7, 6}, DeviceResult::Unsupported, kUpToDate},
+      {0x55, 0xAA, 3, {3, 0, 0}, {9, 9, 9}, DeviceResult::Unsupported, kUpToDate},
       {0x55, 0xAA, 3, {2, 0, 0}, {1, 7, 6}, DeviceResult::ResumeUpgrade},
       {0x55, 0xAA, 1, {2, 0, 0}, {0, 0, 0}, DeviceResult::ResumeUpgrade},
-      {0x55, 0xAA, 3, {1, 0, 0}, {1, 7, 5}, DeviceResult::Unsupported},
-      {0x55, 0xAA, 3, {1, 0, 0}, {1, 8, 0}, DeviceResult::Unsupported},
+      {0x55, 0xAA, 3, {1, 0, 0}, {1, 7, 5}, DeviceResult::Unsupported, unsupported_detail::kOtherHardware},
+      {0x55, 0xAA, 3, {1, 0, 0}, {1, 8, 0}, DeviceResult::Unsupported, unsupported_detail::kOtherHardware},
       {0x55, 0xAA, 7, {1, 9, 9}, {1, 7, 6}, DeviceResult::WrongWorkMode},
       {0x55, 0xAA, 0, {2, 0, 0}, {1, 7, 6}, DeviceResult::WrongWorkMode},
       {0x55, 0x00, 7, {1, 9, 9}, {1, 7, 6}, DeviceResult::Damaged},
@@ -89,6 +91,7 @@ TEST(JudgeDeviceTest, VerdictFromMarkersWorkModeAndVersions) {
     status.bytes[0] = c.mode;
     EXPECT_EQ(judgeDevice(info, status), c.verdict)
         << "boot " << versionText(c.boot) << " hardware " << versionText(c.hardware) << " mode " << int(c.mode);
+    EXPECT_EQ(verdictDetail(c.verdict, info), c.detail) << "boot " << versionText(c.boot);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "device/version.h"
+#include "korvex_version.h"
 #include "model/game_config.h"
 #include "model/macro_record.h"
 
@@ -22,7 +23,9 @@ namespace korvex::files {
 // the upgrade verdict uses.
 using device::Version;
 
-inline constexpr Version kManagerVersion{1, 90, 0};
+// The program's own version, as the build sets it.
+inline constexpr Version kManagerVersion{static_cast<std::uint8_t>(kVersionMajor), static_cast<std::uint8_t>(kVersionMinor),
+                                         static_cast<std::uint8_t>(kVersionPatch)};
 inline constexpr Version kConfigFormatVersion{2, 0, 0};
 inline constexpr Version kMacroFormatVersion{1, 10, 0};
 inline constexpr Version kCurveFormatVersion{1, 10, 0};

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "files/md5.h"
+#include "korvex_version.h"
 
 namespace korvex::files {
 
@@ -42,7 +43,9 @@ static_assert(kNewsReservedOffset == kNewsLabelLengthOffset + 2);
 static_assert(kNewsHeaderSize == kNewsReservedOffset + 2);
 
 // The manager's own version; news for exactly this version (scope 0) is old.
-inline constexpr std::array<std::uint8_t, 3> kNewsManagerVersion{1, 90, 0};
+inline constexpr std::array<std::uint8_t, 3> kNewsManagerVersion{static_cast<std::uint8_t>(kVersionMajor),
+                                                                static_cast<std::uint8_t>(kVersionMinor),
+                                                                static_cast<std::uint8_t>(kVersionPatch)};
 
 // A record taken apart. Texts are the record's bytes, unconverted.
 struct NewsMessage {

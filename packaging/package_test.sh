@@ -19,7 +19,7 @@ fail() {
 }
 section() { echo "== $*"; }
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file gzip lintian desktop-file-validate appstreamcli; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file gzip lintian desktop-file-validate appstreamcli update-mime-database xmllint; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is missing; scripts/install-deps installs the packaging tools"
     exit 77
@@ -59,6 +59,9 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 libzi
   grep -qxF "$lib" <<<"$depends_names" || fail "Depends lacks $lib: $depends"
 done
 if grep -q -- '-dev$' <<<"$depends_names"; then fail "Depends names a development package: $depends"; fi
+# Under Wayland the manager runs natively only with Qt's Wayland plugin.
+tr ',' '\n' <<<"$(field Recommends)" | sed 's/(.*//; s/[[:space:]]//g' | grep -qx qt6-wayland ||
+  fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 section "file list"
 root="$work/root"
@@ -83,16 +86,24 @@ done
 
 section "man pages"
 # Each option a program's usage text names is described in its man page.
-for program in korvexctl korvex-files korvex-sim; do
+for program in korvex-manager korvexctl korvex-files korvex-sim; do
   page="$root/usr/share/man/man1/$program.1.gz"
   [ -f "$page" ] || { fail "no man page for $program"; continue; }
   text=$(gzip -dc "$page" | sed 's/\\-/-/g')
   grep -q "Korvex Manager $version" <<<"$text" || fail "$program.1 does not carry the version $version"
-  # korvex-files has no --help: its usage text comes with any bad command line.
   usage=$("$root/usr/bin/$program" --help 2>&1)
   for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
     grep -qF -- "$option" <<<"$text" || fail "$program.1 does not describe $option"
   done
+  # Every fault the simulator's usage lists has its own entry.
+  if [ "$program" = korvex-sim ]; then
+    faults=$(tr '\n' ' ' <<<"$usage" | sed 's/.*--fault FAULTS *faults, separated by commas://; s/;.*//' | tr ',' '\n' |
+      sed 's/:.*//; s/[[:space:]]//g')
+    [ -n "$faults" ] || fail "korvex-sim --help lists no faults"
+    for fault in $faults; do
+      grep -qE "^\.(B|BI|BR) $fault" <<<"$text" || fail "korvex-sim.1 has no entry for the fault $fault"
+    done
+  fi
 done
 # lintian reads every page through man --warnings.
 
@@ -111,7 +122,30 @@ if out=$(desktop-file-validate "$desktop" 2>&1); then
 else
   fail "desktop-file-validate: $out"
 fi
-grep -qx 'Exec=korvex-manager' "$desktop" || fail "the desktop entry does not start /usr/bin/korvex-manager"
+grep -qx 'Exec=korvex-manager %F' "$desktop" || fail "the desktop entry does not start /usr/bin/korvex-manager with its files"
+# One main category, so that menus list the program once.
+main_categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' |
+  grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility')
+[ "$main_categories" -eq 1 ] || fail "the desktop entry names $main_categories main categories"
+
+section "file types"
+mime_xml="$root/usr/share/mime/packages/korvex-manager.xml"
+xmllint --noout "$mime_xml" || fail "the MIME package file is not well-formed XML"
+# The desktop's own database, built from the package's file alone, knows
+# each extension, and every type the desktop entry opens is defined with an
+# icon the package carries.
+mime_db="$work/mime"
+mkdir -p "$mime_db/packages"
+cp "$mime_xml" "$mime_db/packages/"
+update-mime-database "$mime_db" || fail "update-mime-database rejects the MIME package file"
+for pair in kxc:configuration kxm:macro kxl:curve kxb:backup; do
+  type="application/x-korvex-${pair#*:}"
+  grep -qE "^$type:\*\.${pair%%:*}\$" "$mime_db/globs" || fail "*.${pair%%:*} is not $type: $(cat "$mime_db/globs")"
+  grep -q "$type;" "$desktop" || fail "the desktop entry does not open $type"
+  for icon in scalable/mimetypes/application-x-korvex-${pair#*:}.svg 48x48/mimetypes/application-x-korvex-${pair#*:}.png; do
+    [ -f "$root/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon for $type"
+  done
+done
 
 section "AppStream metainfo"
 metainfo="$root/usr/share/metainfo/org.korvex.manager.metainfo.xml"

@@ -32,6 +32,14 @@ void AdapterDiscovery::enumerateAdapters() {
   }
 }
 
+bool AdapterDiscovery::useAdapter(const std::string& name) {
+  std::string upper = upperCase(name);
+  if (!namesAdapter(upper)) return false;
+  link_.setDevicePath(std::move(upper));
+  restartArrivalTimer();
+  return true;
+}
+
 DeviceChangeResult AdapterDiscovery::onDeviceChange(const std::string& name, DeviceEvent event) {
   DeviceChangeResult result;
   std::string upper = upperCase(name);

@@ -59,6 +59,10 @@ class AdapterDiscovery {
 
   // The start-up scan: stops at the first adapter present.
   void enumerateAdapters();
+  // Takes the adapter of device name `name` (as the watcher reports it) as
+  // the current one, as the scan takes the first; false when the name does
+  // not name an adapter.
+  bool useAdapter(const std::string& name);
   // One arrival or removal, by device name.
   DeviceChangeResult onDeviceChange(const std::string& name, DeviceEvent event);
   // Reads the watcher's pending events and handles them in order.

@@ -231,8 +231,8 @@ std::optional<std::vector<KeyPress>> parseKeys(std::string_view text, std::strin
 
 AdapterEmulator::AdapterEmulator(EmulatorSettings settings)
     : settings_(std::move(settings)), flash_(kFlashSize, 0xFF), faultSeen_(settings_.faults.size(), 0) {
-  // The boot loader's code, then the data sectors holding what an earlier
-  // save left, so a write without an erase shows as a mismatch.
+  // The boot loader's code; the data sectors stay erased, as a new
+  // adapter's library is.
   std::uint32_t x = 0x2545F491u;
   for (std::uint32_t i = 0; i < kDeviceInfoOffset; ++i) {
     x ^= x << 13;
@@ -240,7 +240,6 @@ AdapterEmulator::AdapterEmulator(EmulatorSettings settings)
     x ^= x << 5;
     flash_[i] = static_cast<std::uint8_t>(x);
   }
-  for (std::uint32_t i = kFirstErasable; i < kFlashSize; ++i) flash_[i] = static_cast<std::uint8_t>(i * 31u + 7u);
   writeDeviceInfo();
 }
 

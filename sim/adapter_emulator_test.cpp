@@ -42,9 +42,21 @@ void erase(AdapterEmulator& e, std::vector<std::uint8_t> sectors) {
   ASSERT_EQ((*reply)[1], 0x59);
 }
 
+TEST(AdapterEmulatorTest, ANewAdapterHoldsAnErasedLibrary) {
+  AdapterEmulator e;
+  for (const auto& [address, size] : {std::pair{device::kMacroBlockAddress, device::kMacroBlockSize},
+                                      std::pair{device::kConfigBlockAddress, device::kConfigBlockSize},
+                                      std::pair{device::kEngineBlockAddress, device::kEngineBlockSize}}) {
+    EXPECT_EQ(e.readFlash(address, size), std::vector<std::uint8_t>(size, 0xFF)) << std::hex << address;
+  }
+}
+
 TEST(AdapterEmulatorTest, FlashProgramsOnlyErasedBitsAndOnlyTheDataSectors) {
   AdapterEmulator e;
   const std::uint32_t a = device::kConfigBlockAddress;
+  // What an earlier save left, in this sector and the next.
+  program(e, a, {0x5A, 0xA5, 0x3C, 0xC3});
+  program(e, device::kMacroBlockAddress, {0x12});
   // A write over old data stores old AND new, and the reply shows it.
   auto old = e.readFlash(a, 4);
   auto reply = e.handle(request(0x57, a, {0xFF, 0x0F, 0xF0, 0x00}));
@@ -68,6 +80,7 @@ TEST(AdapterEmulatorTest, FlashProgramsOnlyErasedBitsAndOnlyTheDataSectors) {
 
 TEST(AdapterEmulatorTest, RefusesUnknownSectorsAndOutOfRangeAddresses) {
   AdapterEmulator e;
+  program(e, device::kMacroBlockAddress, {0x12});
   for (std::vector<std::uint8_t> sectors : {std::vector<std::uint8_t>{0}, {1}, {5}, {2, 9}}) {
     auto reply = e.handle(request(0x55, 0, sectors));
     ASSERT_TRUE(reply);

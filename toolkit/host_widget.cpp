@@ -187,6 +187,14 @@ void HostWidget::closeEvent(QCloseEvent* e) {
 }
 
 void HostWidget::resizeEvent(QResizeEvent*) {
+  // Without a window manager nothing holds a window to its size limits
+  // (any X client may resize it): it goes back within them, and the layout
+  // is never laid out at a size it was not made for.
+  const QSize bounded = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (bounded != size()) {
+    resize(bounded);
+    return;
+  }
   if (manager_) manager_->setClientSize(TSize{width(), height()});
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPolygonF>
+#include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -143,6 +145,36 @@ bool QtPainter::drawImage(const TRect& rect, std::string_view text) {
   return true;
 }
 
+namespace {
+
+QString wrapWithEllipsis(const QString& text, const QFontMetrics& fm, const QFont& font, const TRect& rect) {
+  // As many lines as the box holds, broken between words where it can and
+  // inside a long word where it must; the last line ends in "…" when text
+  // is left over.
+  const int width = std::max(1, rect.right - rect.left);
+  const int maxLines = std::max(1, (rect.bottom - rect.top) / std::max(1, fm.lineSpacing()));
+  QString flat = text;
+  flat.replace(QChar('\n'), QChar(' '));
+  QTextLayout layout(flat, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == maxLines - 1) {
+      lines << fm.elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+      break;
+    }
+    lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines.join(QChar('\n'));
+}
+
+}  // namespace
+
 void QtPainter::drawText(const TRect& rect, std::string_view text, ARGB color, int font, unsigned style) {
   if (text.empty() || rect.isEmpty()) return;
   QFont f = qtFont(manager_.getFont(font));
@@ -166,11 +198,14 @@ void QtPainter::drawText(const TRect& rect, std::string_view text, ARGB color, i
     flags |= Qt::TextSingleLine;
     s.replace(QChar('\n'), QChar(' '));
     if (style & DT_END_ELLIPSIS) s = QFontMetrics(f).elidedText(s, Qt::ElideRight, rect.width());
+  } else if ((style & DT_WORDBREAK) && (style & DT_END_ELLIPSIS)) {
+    s = wrapWithEllipsis(s, QFontMetrics(f), f, rect);
   } else if (style & DT_WORDBREAK) {
     flags |= Qt::TextWordWrap;
   }
   p_.drawText(qr(rect), flags, s);
 }
+
 
 TSize QtPainter::measureText(std::string_view text, int font, int width) {
   QFontMetrics fm(qtFont(manager_.getFont(font)));

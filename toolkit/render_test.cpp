@@ -119,3 +119,57 @@ TEST(Render, AHiDpiScreenDrawsThePictureMadeAtTwiceTheSize) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+// Rows of `shot` inside `r` that hold a pixel brighter than the background.
+std::vector<int> inkRows(const QImage& shot, const TRect& r) {
+  std::vector<int> rows;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (qGray(shot.pixel(x, y)) > 128) {
+        rows.push_back(y - r.top);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// A name too long for its box: with wordbreak and endellipsis it takes as
+// many lines as the box holds (breaking inside a word that has no room) and
+// ends in an ellipsis; a single-line label keeps to its one line.
+TEST(Render, WrappedLabelsFillTheirLinesAndEllipsiseTheRest) {
+  testing::UiDriver ui;
+  test::useTestSkin();
+  test::addSkinFile("wrap_dlg.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<Window size=\"400,60\"><Font name=\"DejaVu Sans\" size=\"14\" />"
+                    "<HorizontalLayout bkcolor=\"#FF000000\">"
+                    "<Label name=\"two\" text=\"Blacklight Retribution Extended Edition\" width=\"130\" height=\"44\" "
+                    "valign=\"top\" wordbreak=\"true\" endellipsis=\"true\" textcolor=\"#FFFFFFFF\" />"
+                    "<Label name=\"word\" text=\"copy(1)Battlefield4PremiumEditionSet\" width=\"130\" height=\"44\" "
+                    "valign=\"top\" wordbreak=\"true\" endellipsis=\"true\" textcolor=\"#FFFFFFFF\" />"
+                    "<Label name=\"one\" text=\"Blacklight Retribution Extended Edition\" width=\"130\" height=\"44\" "
+                    "valign=\"top\" endellipsis=\"true\" textcolor=\"#FFFFFFFF\" />"
+                    "</HorizontalLayout></Window>\n");
+  test::RecordingWindow w("wrap_dlg.xml", "WrapDlg");
+  ASSERT_TRUE(w.create(nullptr));
+  const std::string path = std::string(KORVEX_TOOLKIT_TEST_OUT) + "/wrap_dlg.png";
+  ASSERT_TRUE(ui.renderToPng(w, path));
+  const QImage shot(QString::fromStdString(path));
+  for (const char* name : {"two", "word"}) {
+    SCOPED_TRACE(name);
+    const auto rows = inkRows(shot, w.findControl(name)->getPos());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(rows.front(), 8) << "the first line at the top";
+    EXPECT_GT(rows.back(), 24) << "a second line below it";
+  }
+  const auto single = inkRows(shot, w.findControl("one")->getPos());
+  ASSERT_FALSE(single.empty());
+  EXPECT_LT(single.back(), 22) << "one line only";
+}
+
+}  // namespace
+}  // namespace tk

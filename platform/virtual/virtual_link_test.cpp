@@ -137,9 +137,25 @@ TEST_F(VirtualLinkTest, ASecondTaskOnTheAdapterFailsAtOnceAndTheFirstCompletes) 
   EXPECT_EQ(sink_.withMessage(kError).size(), 1u);
   EXPECT_EQ(emulator_->readFlash(device::kMacroBlockAddress, block.size()), block);
 
-  // Once A has closed the adapter, B gets it.
-  workerB.postTask(UsbTask::ReadDeviceInfo, kOwnerB);
-  ASSERT_TRUE(sink_.waitForMessage(kResult));
+  // Once A has closed the adapter, B gets it. A posts its 100 just before
+  // it closes, so B may still find the adapter taken for a moment; that is
+  // the only failure it may meet on the way.
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    sink_.clear();
+    workerB.postTask(UsbTask::ReadDeviceInfo, kOwnerB);
+    ASSERT_TRUE(sink_.waitUntil([](const std::vector<Posted>& all) {
+      for (const Posted& p : all)
+        if (p.message == kResult || p.message == kError) return true;
+      return false;
+    }));
+    served = !sink_.withMessage(kResult).empty();
+    if (!served) {
+      EXPECT_EQ(linkB.lastError(), "Read Config: OpenDevice(16)\nAnother program is using the adapter.");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ASSERT_TRUE(served);
   EXPECT_EQ(sink_.withMessage(kResult).front().window, kOwnerB);
 }
 

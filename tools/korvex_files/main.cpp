@@ -20,14 +20,19 @@ namespace kj = korvex::files::json;
 // news buffer), and so does the JSON of any of them.
 constexpr std::size_t kMaxInput = kj::kMaxJsonSize;
 
+constexpr const char* kUsage =
+    "usage: korvex-files verify FILE...\n"
+    "       korvex-files show FILE\n"
+    "       korvex-files pack JSON OUT     (JSON - or /dev/stdin: standard input;\n"
+    "                                    OUT - or /dev/stdout: standard output)\n"
+    "       korvex-files --help\n"
+    "       korvex-files --version\n"
+    "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news,\n"
+    "  .kxb backup (verify and show only)\n";
+
+// A command line it does not understand: the usage on standard error.
 int usage() {
-  std::cerr << "usage: korvex-files verify FILE...\n"
-               "       korvex-files show FILE\n"
-               "       korvex-files pack JSON OUT     (JSON - or /dev/stdin: standard input;\n"
-               "                                    OUT - or /dev/stdout: standard output)\n"
-               "       korvex-files --version\n"
-               "FILE kinds by extension: .kxc configuration, .kxm macro, .kxl curve, .kxn news,\n"
-               "  .kxb backup (verify and show only)\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -131,6 +136,10 @@ int main(int argc, char** argv) {
   korvex::files::useBinaryStandardStreams();
   if (argc < 2) return usage();
   std::string cmd = argv[1];
+  if ((cmd == "--help" || cmd == "-h") && argc == 2) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (cmd == "--version" && argc == 2) {
     std::cout << "korvex-files " << korvex::kVersion << '\n';
     return 0;

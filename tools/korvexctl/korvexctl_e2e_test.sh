@@ -72,7 +72,8 @@ case $case in
   info)
     start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --serial 0102030405060708090A0B0C --product B371
     ctl list
-    [[ $out == *"VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$simid"* ]] || fail "list: $out"
+    [[ $out == *"VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$simid  serial 01-02-03-04-05-06-07-08-09-0A-0B-0C"* ]] ||
+      fail "list: $out"
     ctl info
     [ $rc -eq 0 ] || fail "info exit $rc"
     [[ $out == *"Verdict:      NeedsUpgrade"* ]] || fail "no NeedsUpgrade"
@@ -84,6 +85,32 @@ case $case in
     [[ $out == "no Korvex adapter found" ]] || fail "socket left behind: $out"
     ctl info
     [ $rc -eq 1 ] || fail "info without adapter exit $rc"
+    ;;
+  choose)
+    # Two adapters: --adapter takes either by the serial or the name that
+    # list shows; without it the first is used.
+    start_sim --serial 0A0A0A0A0A0A0A0A0A0A0A0A --boot 2.0.1 --product B370
+    first=$simid
+    $run "$sim" --serial 0B0B0B0B0B0B0B0B0B0B0B0B --boot 1.9.9 --product B371 >"$XDG_RUNTIME_DIR/second.log" 2>&1 &
+    secondpid=$!
+    wait_for "$XDG_RUNTIME_DIR/second.log" "plugged in"
+    second=$(adapter_id "$XDG_RUNTIME_DIR/second.log")
+    ctl list
+    [[ $out == *"virtual:VID_0E3A&PID_B370-$first  serial 0A-0A-0A-0A-0A-0A-0A-0A-0A-0A-0A-0A"* &&
+       $out == *"virtual:VID_0E3A&PID_B371-$second  serial 0B-0B-0B-0B-0B-0B-0B-0B-0B-0B-0B-0B"* ]] || fail "list: $out"
+    ctl --adapter 0b0b0b0b0b0b0b0b0b0b0b0b info
+    [ $rc -eq 0 ] || fail "info by serial exit $rc: $out"
+    [[ $out == *"PID_B371-$second"* && $out == *"Boot loader:  1.9.9"* ]] || fail "info by serial: $out"
+    ctl info --adapter "virtual:VID_0E3A&PID_B370-$first"
+    [[ $out == *"PID_B370-$first"* && $out == *"Boot loader:  2.0.1"* ]] || fail "info by name: $out"
+    ctl --adapter 0C-0C-0C-0C-0C-0C-0C-0C-0C-0C-0C-0C info
+    [ $rc -eq 1 ] || fail "info of an absent serial exit $rc"
+    [[ $out == *"no Korvex adapter has the name or serial 0C-0C"*"korvexctl list"* ]] || fail "absent serial: $out"
+    ctl info --adapter
+    [ $rc -eq 2 ] || fail "--adapter without a value exit $rc"
+    kill -s $stop_signal "$secondpid"
+    wait "$secondpid"
+    stop_sim
     ;;
   verdicts)
     for row in "2.0.1 1.7.6 3 Unsupported" "2.0.0 1.0.0 1 ResumeUpgrade" "1.9.9 1.7.6 7 WrongWorkMode"; do
@@ -132,6 +159,13 @@ case $case in
     stop_sim
     ;;
   upgrade-fails)
+    # An adapter whose boot loader is up to date needs nothing.
+    start_sim --boot 2.0.1
+    ctl upgrade --yes
+    [ $rc -eq 0 ] || fail "upgrade of an up-to-date adapter exit $rc: $out"
+    [[ $out == *"boot loader 2.0.1 is up to date; it needs no upgrade."* ]] || fail "up to date: $out"
+    grep -q 'erase' "$XDG_RUNTIME_DIR/sim.log" && fail "an up-to-date adapter was erased"
+    stop_sim
     start_sim --boot 2.0.0 --fault power-fail --upgrade-polls 1
     ctl upgrade --yes
     [ $rc -eq 1 ] || fail "exit $rc"
@@ -147,13 +181,13 @@ case $case in
   backup)
     dir=$XDG_RUNTIME_DIR
     $run "$samples" "$dir" --backup || fail "no sample backup"
-    # A new adapter's sectors hold no library: nothing is backed up.
+    # A new adapter's library is erased: it backs up as an empty one.
     start_sim --flash "$dir/first.bin"
     ctl backup "$dir/none.kxb"
-    [ $rc -eq 1 ] || fail "backup of a new adapter exit $rc"
+    [ $rc -eq 0 ] || fail "backup of a new adapter exit $rc"
     [[ $out == *"Reading Korvex  100%"* ]] || fail "no read progress: $out"
-    [[ $out == *"what the adapter holds could not be read: "* ]] || fail "no reason: $out"
-    [ -e "$dir/none.kxb" ] && fail "a backup that cannot be restored was written"
+    [[ $out == *"Backed up 0 configuration(s) and 0 macro(s)"* ]] || fail "backup of a new adapter said: $out"
+    [ -e "$dir/none.kxb" ] || fail "no backup of the empty library"
     # Restore, then back up again: the same file, byte for byte.
     ctl restore "$dir/library.kxb"
     [ $rc -eq 0 ] || fail "restore exit $rc"
@@ -239,7 +273,7 @@ case $case in
     [ -S "$folder/VID_0E3A&PID_B370-$killed" ] || { [ -n "$run" ] && [ -f "$folder/VID_0E3A&PID_B370-$killed" ]; } ||
       fail "the killed simulator left no socket"
     ctl list
-    [[ $out == "VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$live" ]] || fail "list: $out"
+    [[ $out == "VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$live  serial "* ]] || fail "list: $out"
     ctl info
     [ $rc -eq 0 ] || fail "info exit $rc: $out"
     [[ $out == *"PID_B371-$live"* ]] || fail "info read another adapter: $out"

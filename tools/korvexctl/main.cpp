@@ -2,6 +2,7 @@
 // adapters the way the manager does and talks to them through the same
 // DeviceLink and worker.
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,16 +30,22 @@ using device::code;
 using std::chrono::milliseconds;
 
 constexpr const char* kUsage =
-    "usage: korvexctl COMMAND\n"
-    "  list               the adapters present, real and virtual\n"
-    "  info               device information and verdict of the first adapter\n"
+    "usage: korvexctl [--adapter SERIAL|NAME] COMMAND\n"
+    "  list               the adapters present, real and virtual: name and serial\n"
+    "  info               device information and verdict of the adapter\n"
     "  upgrade [--yes] [--replug-wait SECONDS]\n"
-    "                     upgrade the first adapter's boot loader (formats its data);\n"
+    "                     upgrade the adapter's boot loader (formats its data);\n"
     "                     waits at most SECONDS (default 120) for the re-plug\n"
-    "  backup FILE        keep the first adapter's configurations and macros in FILE (.kxb)\n"
-    "  restore FILE       write a backup into the first adapter and read it back\n"
+    "  backup FILE        keep the adapter's configurations and macros in FILE (.kxb)\n"
+    "  restore FILE       write a backup into the adapter and read it back\n"
+    "  --adapter SERIAL|NAME\n"
+    "                     the adapter to use, by its serial or its name as list shows\n"
+    "                     them; without it the first adapter found\n"
     "  --help             this text\n"
     "  --version          the program's version\n";
+
+// --adapter's serial or device name; empty: the first adapter found.
+std::string chosenAdapter;
 
 // Reading the device information takes a few commands of at most a few
 // seconds each; anything longer means the worker is stuck.
@@ -71,17 +78,53 @@ std::optional<Verdict> awaitDeviceResult(ctl::Session& session) {
   return result;
 }
 
-// Finds the first adapter and reads it, as the manager does at start-up.
-// The adapter was present before we started, so the set-up check runs at
+// Reads the adapter of device name `name` as the manager does when one
+// arrives. It was present before we started, so the set-up check runs at
 // once instead of a second later.
-std::optional<Verdict> readFirstAdapter(ctl::Session& session) {
-  session.discovery().enumerateAdapters();
-  if (session.link().devicePath().empty()) {
-    std::fprintf(stderr, "korvexctl: no Korvex adapter found\n");
-    return std::nullopt;
-  }
+std::optional<Verdict> readAdapterNamed(ctl::Session& session, const std::string& name) {
+  if (!session.discovery().useAdapter(name)) return std::nullopt;
   session.discovery().onTimer(platform::kArrivalTimerId);
   return awaitDeviceResult(session);
+}
+
+// "01-02-...-0C", "0102...0C" and any case name the same serial.
+std::string serialKey(const std::string& text) {
+  std::string key;
+  for (char c : text) {
+    if (c != '-' && c != ':' && c != ' ') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+// Finds the adapter --adapter chose (else the first) and reads it. A name
+// is taken as it is; a serial is looked for by reading each adapter.
+std::optional<Verdict> readChosenAdapter(ctl::Session& session) {
+  if (chosenAdapter.empty()) {
+    session.discovery().enumerateAdapters();
+    if (session.link().devicePath().empty()) {
+      std::fprintf(stderr, "korvexctl: no Korvex adapter found\n");
+      return std::nullopt;
+    }
+    session.discovery().onTimer(platform::kArrivalTimerId);
+    return awaitDeviceResult(session);
+  }
+  const std::vector<std::string> names = session.watcher().enumerate();
+  for (const std::string& name : names) {
+    if (platform::namesAdapter(name) && platform::upperCase(name) == platform::upperCase(chosenAdapter)) {
+      return readAdapterNamed(session, name);
+    }
+  }
+  for (const std::string& name : names) {
+    if (!platform::namesAdapter(name)) continue;
+    auto verdict = readAdapterNamed(session, name);
+    if (verdict && !verdict->usbError &&
+        serialKey(session.link().deviceInfo().serialText()) == serialKey(chosenAdapter)) {
+      return verdict;
+    }
+  }
+  std::fprintf(stderr, "korvexctl: no Korvex adapter has the name or serial %s ('korvexctl list' shows them)\n",
+               chosenAdapter.c_str());
+  return std::nullopt;
 }
 
 std::unique_ptr<ctl::Session> openSession() {
@@ -95,16 +138,21 @@ std::unique_ptr<ctl::Session> openSession() {
   return session;
 }
 
+// Each adapter with the two things --adapter takes: its name and, read
+// from the adapter, its serial ("?" when it cannot be read now).
 int listAdapters() {
-  std::vector<std::string> problems;
-  auto watcher = platform::makeSystemWatcher(&problems);
-  for (const auto& p : problems) std::fprintf(stderr, "korvexctl: note: %s\n", p.c_str());
+  auto session = openSession();
+  if (!session) return 1;
   int found = 0;
-  for (const std::string& name : watcher->enumerate()) {
+  for (const std::string& name : session->watcher().enumerate()) {
     const auto id = platform::adapterIdentifier(name);
     if (!id) continue;
     const bool isVirtual = platform::hasVirtualPrefix(name);
-    std::printf("%s  %s  %s\n", std::string(*id).c_str(), isVirtual ? "virtual" : "usb    ", name.c_str());
+    const auto verdict = readAdapterNamed(*session, name);
+    const std::string serial =
+        verdict && !verdict->usbError ? session->link().deviceInfo().serialText() : std::string("?");
+    std::printf("%s  %s  %s  serial %s\n", std::string(*id).c_str(), isVirtual ? "virtual" : "usb    ", name.c_str(),
+                serial.c_str());
     ++found;
   }
   if (found == 0) std::printf("no Korvex adapter found\n");
@@ -114,7 +162,7 @@ int listAdapters() {
 int info() {
   auto session = openSession();
   if (!session) return 1;
-  const auto result = readFirstAdapter(*session);
+  const auto result = readChosenAdapter(*session);
   if (!result) return 1;
   if (result->usbError) {
     std::fprintf(stderr, "korvexctl: %s\n", session->link().lastError().c_str());
@@ -244,7 +292,15 @@ int reportVerdict(ctl::Session& session, const Verdict& v) {
     return 1;
   }
   switch (static_cast<device::DeviceResult>(v.verdict)) {
-    case device::DeviceResult::Unsupported: std::printf("%s\n", device::kTextUnsupported); break;
+    case device::DeviceResult::Unsupported:
+      if (v.detail == device::unsupported_detail::kUpToDate) {
+        // Up to date is not a failure: there is nothing to upgrade.
+        std::printf("The adapter's boot loader %s is up to date; it needs no upgrade.\n",
+                    device::versionText(session.link().deviceInfo().bootVersion()).c_str());
+        return 0;
+      }
+      std::printf("%s\n", device::kTextUnsupported);
+      break;
     case device::DeviceResult::Damaged: std::printf("%s\n", device::kTextDamaged); break;
     case device::DeviceResult::WrongWorkMode: std::printf("%s\n", device::kTextWrongWorkMode); break;
     case device::DeviceResult::NeedsUpgrade:
@@ -259,7 +315,7 @@ int reportVerdict(ctl::Session& session, const Verdict& v) {
 int upgrade(bool yes, std::chrono::seconds replugWait) {
   auto session = openSession();
   if (!session) return 1;
-  auto verdict = readFirstAdapter(*session);
+  auto verdict = readChosenAdapter(*session);
   if (!verdict) return 1;
   if (!verdict->usbError && verdict->verdict == device::code(device::DeviceResult::NeedsUpgrade)) {
     if (!confirm(yes)) return 1;
@@ -280,7 +336,7 @@ int libraryCommand(const std::string& command, const std::string& path) {
   if (command == "restore" && !ctl::readBackup(path, backup)) return 1;
   auto session = openSession();
   if (!session) return 1;
-  const auto verdict = readFirstAdapter(*session);
+  const auto verdict = readChosenAdapter(*session);
   if (!verdict) return 1;
   const ctl::Judged judged{verdict->usbError, verdict->verdict};
   return command == "backup" ? ctl::backupLibrary(*session, judged, path)
@@ -300,7 +356,18 @@ std::optional<unsigned> seconds(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // --adapter may stand before or after the command.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--adapter") continue;
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      std::fprintf(stderr, "korvexctl: --adapter needs a serial or a name\n%s", kUsage);
+      return 2;
+    }
+    chosenAdapter = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    break;
+  }
   if (args.empty()) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -66,7 +66,11 @@ bool CListCtrlUI::addListItem(const ListItemData& data) {
     tk::CControlUI* item = buildItem("listctrl_item.xml");
     if (!item) return false;
     if (auto* c = item->findSubControl("logo")) c->setBkImage(data.logo);
-    if (auto* c = item->findSubControl("filename")) c->setText(data.fileName);
+    if (auto* c = item->findSubControl("filename")) {
+        c->setText(data.fileName);
+        c->setToolTip(data.fileName);
+    }
+    item->setToolTip(data.fileName);
     if (auto* c = item->findSubControl("description")) c->setText(data.description);
     if (auto* c = item->findSubControl("startup")) c->setText(data.startup);
     if (auto* c = item->findSubControl("color")) {
@@ -88,7 +92,11 @@ bool CListCtrlUI::addListItem(const ListItemData& data) {
 bool CListCtrlUI::addMacroListItem(const ListItemData& data) {
     tk::CControlUI* item = buildItem("macro_manager_listctrl_item.xml");
     if (!item) return false;
-    if (auto* c = item->findSubControl("macro_name")) c->setText(data.fileName);
+    if (auto* c = item->findSubControl("macro_name")) {
+        c->setText(data.fileName);
+        c->setToolTip(data.fileName);
+    }
+    item->setToolTip(data.fileName);
     if (auto* c = item->findSubControl("macro_hotkey")) c->setText(data.description);
     if (auto* c = item->findSubControl("macro_trigger_mode")) c->setText(data.startup);
     if (auto* c = item->findSubControl("macro_logo")) c->setBkImage(data.logo);

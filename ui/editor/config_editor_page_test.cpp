@@ -166,7 +166,9 @@ TEST_F(EditorUi, EveryConsoleShowsItsControllerWithOneButtonPerInput) {
       ASSERT_NE(registered, nullptr);
       EXPECT_TRUE(registered->isVisible());
       EXPECT_EQ(registered->getUserData(), "ControllerMapKey");
-      EXPECT_EQ(registered->getToolTip(), layout::slotToolTip(console, slot));
+      // What the button is for, then (with a key) the key's whole name.
+      EXPECT_EQ(registered->getToolTip().substr(0, layout::slotToolTip(console, slot).size()),
+                layout::slotToolTip(console, slot));
       EXPECT_FALSE(registered->getToolTip().empty());
     }
     EXPECT_EQ(page->keyMap().slots.button(13) != nullptr ? page->keyMap().slots.button(13)->getName() : "",

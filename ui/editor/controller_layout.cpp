@@ -72,6 +72,10 @@ std::optional<std::pair<int, int>> direction(int slot) {
 }
 
 std::string_view inputName(HostConsole console, int slot) {
+  // The button table gives the Switch PlayStation names here; its player
+  // reads the controller's own: L, ZL, R, ZR and the stick presses.
+  static constexpr std::string_view kSwitchShoulders[] = {"L", "ZL", "LS", "R", "ZR", "RS"};
+  if (console == HostConsole::Switch && slot >= 0 && slot <= 5) return kSwitchShoulders[slot];
   const std::optional<std::uint8_t> index = model::buttonOfSlot(console, slot);
   return index ? model::buttonName(console, *index) : std::string_view();
 }
@@ -142,7 +146,9 @@ std::string slotCaption(HostConsole console, int slot) {
     return std::string(kGroups[d->first]) + std::string(kArrows[d->second]);
   }
   // XBOX calls the stick presses "L" and "R", which say little on their own.
-  if (isXbox(console) && (slot == 2 || slot == 5)) return slot == 2 ? "LS press" : "RS press";
+  if ((isXbox(console) || console == HostConsole::Switch) && (slot == 2 || slot == 5)) {
+    return slot == 2 ? "LS press" : "RS press";
+  }
   return std::string(name);
 }
 

@@ -3,12 +3,16 @@
 // puts that slot's button, and every input of the console has one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/console_buttons.h"
 #include "ui/editor/controller_layout.h"
@@ -31,6 +35,39 @@ std::map<int, Point> leaderStarts(const std::string& svg) {
     starts[std::stoi((*it)[1])] = Point{static_cast<int>(std::stod((*it)[2])), static_cast<int>(std::stod((*it)[3]))};
   }
   return starts;
+}
+
+// The XBOX ONE's X sits between Y, B and A: its leader goes round B (over
+// Y's), never through another face button.
+TEST(ControllerLayout, TheXboxOneXLeaderPassesNoOtherFaceButton) {
+  const std::string svg = readSource("xboxone_keymap.svg");
+  static const std::regex circle(R"re(<circle cx="([-\d.]+)" cy="([-\d.]+)" r="8")re");
+  std::vector<std::pair<double, double>> buttons;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator(); ++it) {
+    buttons.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  }
+  ASSERT_GE(buttons.size(), 4u);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"re(<polyline id="slot-16" points="([^"]+)")re")));
+  std::vector<std::pair<double, double>> points;
+  std::stringstream list(m[1].str());
+  for (std::string pair; list >> pair;) {
+    const auto comma = pair.find(',');
+    points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  ASSERT_GE(points.size(), 2u);
+  const auto end = points.back();
+  for (const auto& [cx, cy] : buttons) {
+    if (std::hypot(end.first - cx, end.second - cy) <= 9.0) continue;  // the X button itself
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [x1, y1] = points[i - 1];
+      const auto [x2, y2] = points[i];
+      const double dx = x2 - x1, dy = y2 - y1;
+      const double t = std::clamp(((cx - x1) * dx + (cy - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      EXPECT_GT(std::hypot(x1 + t * dx - cx, y1 + t * dy - cy), 9.5) << "segment " << i << " near the button at " << cx
+                                                                       << "," << cy;
+    }
+  }
 }
 
 TEST(ControllerLayout, EachPicturesLinesStartAtTheButtonsOfItsConsole) {
@@ -93,6 +130,12 @@ TEST(ControllerLayout, NamesCaptionsAndToolTipsFollowTheConsole) {
       {HostConsole::PS3, 18, "btnPlayKey_LS_Up", "LS ↑", "Left stick up"},
       {HostConsole::Switch, 9, "btnPlayKey_DpadRight", "D-pad →", "D-pad right"},
       {HostConsole::Switch, 14, "btnPlayKey_Triangle", "Y", "Y button"},
+      {HostConsole::Switch, 0, "btnPlayKey_L1", "L", "L (left shoulder button)"},
+      {HostConsole::Switch, 1, "btnPlayKey_L2", "ZL", "ZL (left trigger)"},
+      {HostConsole::Switch, 2, "btnPlayKey_L3", "LS press", "LS (left stick pressed)"},
+      {HostConsole::Switch, 3, "btnPlayKey_R1", "R", "R (right shoulder button)"},
+      {HostConsole::Switch, 4, "btnPlayKey_R2", "ZR", "ZR (right trigger)"},
+      {HostConsole::Switch, 5, "btnPlayKey_R3", "RS press", "RS (right stick pressed)"},
       {HostConsole::PS4, 26, "", "", ""},
   };
   for (const Case& c : cases) {

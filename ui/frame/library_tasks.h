@@ -20,6 +20,9 @@ class MainFrame;
 // (not about to be upgraded, not being upgraded) has been judged: the pages
 // see it in onMessage, and the Home page loads what the adapter holds.
 inline constexpr std::uint32_t kMsgAdapterReady = 0x0400 + 240;
+// kMsgAdapterReady's wParam when the adapter needs nothing but its library:
+// once the pages have read it the main window shows the Home page.
+inline constexpr std::uintptr_t kAdapterReadyGoHome = 1;
 
 inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";

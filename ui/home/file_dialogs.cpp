@@ -15,10 +15,10 @@
 
 namespace korvex::ui {
 
-std::string exchangeInitialFolder(const std::string& programFolder, const char* home) {
-  if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return programFolder;
+std::string exchangeInitialFolder(const char* home) {
   if (home != nullptr && *home != '\0') return home;
-  return programFolder;
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
 }
 
 namespace {
@@ -49,7 +49,7 @@ tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string titl
   request.filters.push_back(tk::FileFilter{"All files", {"*"}});
   request.initialFolder = lastExchangeFolder(kind);
   if (request.initialFolder.empty()) {
-    request.initialFolder = exchangeInitialFolder(files::executableFolder(), std::getenv("HOME"));
+    request.initialFolder = exchangeInitialFolder(std::getenv("HOME"));
   }
   request.defaultName = std::move(defaultName);
   request.defaultExtension = filter.substr(0, 3);

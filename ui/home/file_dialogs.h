@@ -21,11 +21,11 @@ namespace korvex::ui {
 // below), and the proposed name.
 tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string title, std::string defaultName = {});
 
-// The folder the dialogs open in: the program's folder when the user may
-// write there (a program run from its build or unpacked folder), else the
-// home folder, since an installed program's folder (/usr/bin) takes no
-// files from a user and every export there would fail.
-std::string exchangeInitialFolder(const std::string& programFolder, const char* home);
+// The folder the dialogs open in before one was used for a kind: the
+// user's home folder, where their files live (the program's own folder is
+// /usr/bin once installed, and a build folder when run from one), else the
+// current folder when no home is known.
+std::string exchangeInitialFolder(const char* home);
 
 // The folder a file of `kind` was last opened from or saved to, remembered
 // per user (ui/common/user_settings.h); empty when none is known or it has

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/file_formats.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
 #include "toolkit/services.h"
@@ -15,7 +16,8 @@ constexpr std::array<const char*, 7> kLabelNames = {
     "lblManagerVer", "lblGameEngineVer", "lblMacroVer", "lblHardwareVer",
     "lblFirmwareVer", "lblBootVer", "lblProductSerialNumberVer"};
 
-constexpr std::array<std::uint8_t, 3> kManagerVersion = {1, 90, 0};
+constexpr std::array<std::uint8_t, 3> kManagerVersion = {files::kManagerVersion.major, files::kManagerVersion.minor,
+                                                         files::kManagerVersion.stage};
 constexpr char kFullWidthColon[] = "\xEF\xBC\x9A";
 
 std::string versionText(const char* what, std::uint8_t a, std::uint8_t b, std::uint8_t c) {

@@ -408,7 +408,7 @@ TEST(ExchangeFileRequest, EachKindHasItsFilterAndExtension) {
     EXPECT_EQ(r.filters[0].patterns, std::vector<std::string>{c.pattern});
     EXPECT_EQ(r.defaultExtension, c.extension);
     EXPECT_EQ(r.defaultName, "Name");
-    EXPECT_EQ(r.initialFolder, files::executableFolder());
+    EXPECT_EQ(r.initialFolder, exchangeInitialFolder(std::getenv("HOME")));
   }
 }
 
@@ -423,26 +423,21 @@ TEST(ExchangeFileRequest, EachKindOpensInTheFolderLastUsedForIt) {
   EXPECT_EQ(exchangeFileRequest(files::FileKind::Config, "T").initialFolder, (work / "configs").string());
   EXPECT_EQ(exchangeFileRequest(files::FileKind::Macro, "T").initialFolder, (work / "macros").string());
   // Nothing remembered, or a folder that has gone: the first-use rule.
-  EXPECT_EQ(exchangeFileRequest(files::FileKind::Curve, "T").initialFolder, files::executableFolder());
+  const std::string firstUse = exchangeInitialFolder(std::getenv("HOME"));
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Curve, "T").initialFolder, firstUse);
   fs::remove_all(work / "macros");
-  EXPECT_EQ(exchangeFileRequest(files::FileKind::Macro, "T").initialFolder, files::executableFolder());
+  EXPECT_EQ(exchangeFileRequest(files::FileKind::Macro, "T").initialFolder, firstUse);
   fs::remove_all(work);
 }
 
-TEST(ExchangeFileRequest, DialogsOpenInTheProgramsFolderOnlyWhenItTakesFiles) {
-  const std::string writable = ::testing::TempDir();
-  const std::string missing = (fs::path(writable) / "korvex_no_such_folder").string();
-  struct Case {
-    std::string program;
-    const char* home;
-    std::string expected;
-  };
-  for (const Case& c : {Case{writable, "/home/user", writable}, Case{missing, "/home/user", "/home/user"},
-                        Case{missing, nullptr, missing}, Case{missing, "", missing},
-                        Case{"", "/home/user", "/home/user"}}) {
-    SCOPED_TRACE(c.program + " / " + (c.home != nullptr ? c.home : "(none)"));
-    EXPECT_EQ(exchangeInitialFolder(c.program, c.home), c.expected);
-  }
+TEST(ExchangeFileRequest, FirstUseOpensInTheHomeFolderNeverTheProgramsFolder) {
+  // The program's folder may be writable (as root even /usr/bin is); the
+  // dialogs still open where the user's files are.
+  EXPECT_EQ(exchangeInitialFolder("/home/user"), "/home/user");
+  EXPECT_NE(exchangeInitialFolder("/home/user"), files::executableFolder());
+  const std::string here = fs::current_path().string();
+  EXPECT_EQ(exchangeInitialFolder(nullptr), here);
+  EXPECT_EQ(exchangeInitialFolder(""), here);
 }
 
 // Macros and curves go through the same runs; the curve's own rules are

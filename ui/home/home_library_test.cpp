@@ -13,6 +13,7 @@
 #include "device/device_link.h"
 #include "device/flash_image.h"
 #include "files/backup_file.h"
+#include "files/exchange.h"
 #include "model/library_check.h"
 #include "sim/adapter_emulator.h"
 #include "toolkit/controls.h"
@@ -213,6 +214,38 @@ TEST_F(HomeLibrary, ADamagedBackupIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(box.title, kRestoreTitle);
   EXPECT_EQ(box.text, std::string(kMsgBackupRefused) + "digest mismatch");
   EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), 0u);
+}
+
+// A backup handed to the page (dropped, or named on the command line) skips
+// the open dialog but not the question: No writes nothing, Yes restores.
+// Macros and curves need the configuration they belong to.
+TEST_F(HomeLibrary, AHandedBackupAsksBeforeItIsRestoredAndAMacroNeedsItsConfiguration) {
+  addRecord("Alpha");
+  const std::string path = (host.work() / "handed.kxb").string();
+  const Bytes image = files::buildBackupFile(lib());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+  const std::size_t dialogsBefore = ui.fileRequests().size();
+  BoxSeen no;
+  answerBox(ui, no, tk::IDNO);
+  EXPECT_TRUE(page->dropFile(path));
+  EXPECT_EQ(no.text, kMsgRestoreConfirm);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), 0u);
+  BoxSeen yes, done;
+  answerBox(ui, yes, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  EXPECT_TRUE(page->dropFile(path));
+  EXPECT_EQ(done.text, kMsgRestoreOk);
+  EXPECT_GT(host.emulator().requestCount(device::command::kWriteFlash), 0u);
+  EXPECT_EQ(ui.fileRequests().size(), dialogsBefore) << "no open dialog for a handed file";
+
+  BoxSeen choose;
+  answerBox(ui, choose, tk::IDOK);
+  EXPECT_TRUE(page->dropFile((host.work() / "some.KXM").string()));
+  EXPECT_EQ(choose.title, files::kTitleImportMacro);
+  EXPECT_EQ(choose.text, kMsgChooseConfigFirst);
+  EXPECT_FALSE(page->dropFile((host.work() / "notes.txt").string()));
 }
 
 }  // namespace

@@ -320,8 +320,28 @@ void HomePage::onCopy() {
 }
 
 bool HomePage::dropFile(const std::string& path) {
-  if (!hasExchangeExtension(path, files::FileKind::Config)) return false;
-  onImport(path);
+  if (frame_ == nullptr) return false;
+  if (hasExchangeExtension(path, files::FileKind::Config)) {
+    onImport(path);
+    return true;
+  }
+  if (hasExchangeExtension(path, files::FileKind::Backup)) {
+    onRestore(path);
+    return true;
+  }
+  const bool macro = hasExchangeExtension(path, files::FileKind::Macro);
+  if (!macro && !hasExchangeExtension(path, files::FileKind::Curve)) return false;
+  // Macros and curves belong to one configuration: the one chosen here,
+  // taken to the page whose Import reads that kind.
+  std::string name;
+  const int index = selectedName(name) ? library().indexOfConfig(name, library().currentConsole()) : -1;
+  if (index < 0) {
+    showBox(macro ? files::kTitleImportMacro : files::kTitleImportCurve, kMsgChooseConfigFirst, MB_OK);
+    return true;
+  }
+  state().setCurrentConfig(index);
+  frame_->selectPage(macro ? page_index::kMacroManager : page_index::kConfigEditor);
+  if (frame_->currentPage() != page_index::kHome) frame_->window().dropFiles({path});
   return true;
 }
 
@@ -438,9 +458,10 @@ void HomePage::onBackup() {
   showMessageBox(kBackupTitle, &frame_->window(), text, MB_OK, fileFailureSentence(text));
 }
 
-void HomePage::onRestore() {
+void HomePage::onRestore(const std::optional<std::string>& chosen) {
   if (frame_ == nullptr) return;
-  const std::optional<std::string> path = askOpenExchangeFile(frame_->window(), files::FileKind::Backup, kRestoreTitle);
+  const std::optional<std::string> path =
+      chosen ? chosen : askOpenExchangeFile(frame_->window(), files::FileKind::Backup, kRestoreTitle);
   if (!path) return;
   std::vector<std::uint8_t> image(files::kBackupFileSize);
   const files::IoResult read = files::readFileExact(*path, image.data(), image.size());

@@ -34,7 +34,8 @@ inline constexpr char kHomeTitle[] = "Home";
 inline constexpr char kSaveClean[] = "Save";
 inline constexpr char kSaveDirty[] = "Save *";
 inline constexpr std::uint32_t kSaveCleanColor = 0xFF000000;
-inline constexpr std::uint32_t kSaveDirtyColor = 0xFFFF0000;
+// Dark red: 4.5:1 or more against every state of the light Save button.
+inline constexpr std::uint32_t kSaveDirtyColor = 0xFF9A0000;
 inline constexpr char kMsgDeleteConfirm[] = "This configuration will be deleted from Manager.\n Are your sure?";
 inline constexpr char kMsgReloadConfirm[] =
     "Reload what Korvex holds?\nThe changes you have not saved will be lost.";
@@ -49,6 +50,8 @@ inline constexpr char kMsgRestoreOk[] = "\nRestore successfully!";
 inline constexpr char kStartupText[] = "Startup";
 inline constexpr char kNewMessageMark[] = "New Message";
 inline constexpr char kMainBackground[] = "maim_wnd_background.png";
+inline constexpr char kMsgChooseConfigFirst[] =
+    "\nChoose the configuration it belongs to in the list first,\nthen open the file again.";
 
 class HomePage : public Page {
  public:
@@ -101,7 +104,9 @@ class HomePage : public Page {
   // (a checked backup written into Korvex, verified, then shown).
   void onReload();
   void onBackup();
-  void onRestore();
+  // With `path` (a file handed to the window) the open dialog is skipped;
+  // the question before writing is asked all the same.
+  void onRestore(const std::optional<std::string>& path = std::nullopt);
   // Reads what Korvex holds into the library; a failure shows the line that
   // Save will replace it (and, asked for, the USB error).
   void loadFromKorvex(bool onDemand);
@@ -109,7 +114,11 @@ class HomePage : public Page {
   // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
   // Export, F1 Help.
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
-  // A dropped .kxc file is imported as Import would.
+  // A file dropped on the page or named on the command line, taken in as
+  // its own Import would: a .kxc by Import, a .kxb by Restore… (with its
+  // question), a .kxm or .kxl into the configuration selected in the list
+  // (its macro manager or its curve editor); with none selected the player
+  // is told to choose one.
   bool dropFile(const std::string& path) override;
 
  private:

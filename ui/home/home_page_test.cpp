@@ -2,6 +2,7 @@
 // with the emulated adapter behind the worker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "model/text_codec.h"
 #include "toolkit/edit.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/home/file_dialogs.h"
 #include "ui/home/home_page.h"
 #include "ui/testing/page_test_host.h"
 
@@ -113,7 +115,7 @@ TEST_F(HomeUi, NewThroughTheGameDialogAddsTheRecordAndShowsAHintOnlyForAGameWith
   }
   EXPECT_EQ(lib().count(), 2);
   EXPECT_EQ(save()->getText(), "Save *");
-  EXPECT_EQ(save()->getTextColor(), 0xFFFF0000u);
+  EXPECT_EQ(save()->getTextColor(), kSaveDirtyColor);
   EXPECT_TRUE(save()->isEnabled());
 }
 
@@ -450,7 +452,7 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
   EXPECT_EQ(req.filters[1].description, "All files");
   EXPECT_EQ(req.filters[0].description, "kxc(*.kxc)");
   EXPECT_EQ(req.filters[0].patterns, std::vector<std::string>{"*.kxc"});
-  EXPECT_EQ(req.initialFolder, files::executableFolder());
+  EXPECT_EQ(req.initialFolder, exchangeInitialFolder(std::getenv("HOME")));
   EXPECT_TRUE(req.confirmOverwrite);
   EXPECT_EQ(box.title, "Export Configuration");
   EXPECT_EQ(box.text, "\nExport successfully!!");

@@ -84,7 +84,16 @@ int KeySlotTable::slotOf(const tk::CControlUI* control, int slotLimit) const {
 
 void showKeyOnButton(tk::CControlUI* button, std::uint8_t code) {
   if (button == nullptr) return;
-  button->setText(std::string(model::keyName(code)));
+  const std::string name(model::keyName(code));
+  button->setText(name);
+  // A long key name is cut on the button; its tool tip ends with the whole
+  // name, after what the button is for.
+  std::string tip = button->getToolTip();
+  if (const auto at = tip.find(kKeyToolTipLead); at != std::string::npos) {
+    tip.erase(at > 0 && tip[at - 1] == '\n' ? at - 1 : at);
+  }
+  if (code != 0) tip += (tip.empty() ? "" : "\n") + std::string(kKeyToolTipLead) + name;
+  button->setToolTip(tip);
   button->setBkImage(withPictureFile(button->getBkImage(), model::keyIcon(model::keyKind(code))));
 }
 

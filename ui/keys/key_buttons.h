@@ -130,6 +130,8 @@ enum class KeyBindResult {
 // button's current picture (its corner and source settings); a button
 // without one gets the key face's corner 30,4,4,4.
 void showKeyOnButton(tk::CControlUI* button, std::uint8_t code);
+// What a key button's tool tip adds before the key's whole name.
+inline constexpr char kKeyToolTipLead[] = "Key: ";
 
 // Every registered button of the record's slots in use (0..buttonCount-1)
 // shows the key of mapping group `group` (0..3; another value does

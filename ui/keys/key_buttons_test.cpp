@@ -146,8 +146,18 @@ TEST_F(KeyButtons, ShowingKeysByNameAndKind) {
     EXPECT_EQ(buttons[0]->getText(), c.text);
     EXPECT_EQ(buttons[0]->getBkImage(), std::string("file='") + c.icon + "' corner='30,4,4,4'") << c.text;
   }
+  // The tool tip keeps what the button is for and ends with the key's whole
+  // name; no key, no name.
+  buttons[0]->setToolTip("Cross button");
+  showKeyOnButton(buttons[0].get(), key::kScrollDown);
+  EXPECT_EQ(buttons[0]->getToolTip(), "Cross button\nKey: ScrollDown");
+  showKeyOnButton(buttons[0].get(), key::kA);
+  EXPECT_EQ(buttons[0]->getToolTip(), "Cross button\nKey: A");
+  showKeyOnButton(buttons[0].get(), 0);
+  EXPECT_EQ(buttons[0]->getToolTip(), "Cross button");
   tk::CButtonUI bare;
   showKeyOnButton(&bare, key::kA);
+  EXPECT_EQ(bare.getToolTip(), "Key: A");
   EXPECT_EQ(bare.getBkImage(), "file='keymap_keyboard.png' corner='30,4,4,4'") << "a button without a picture";
   bare.setBkImage("keymap_none.png");
   showKeyOnButton(&bare, key::kMouseLeft);

@@ -43,6 +43,14 @@ void CKeyMapDlg::initWindow() {
   }
   prompt_ = bindControl<tk::CTextUI>("txtPrompt");
   if (prompt_ != nullptr) prompt_->setText(kKeyMapPrompt);
+  // On X11 the grab may come a moment after the window shows, or once
+  // another program lets go: the note waits for the first look.
+  focusNote_ = findControl("lblFocusNote");
+  if (focusNote_ != nullptr) {
+    focusNote_->setText(kKeyMapFocusNote);
+    focusNote_->setVisible(false);
+  }
+  setTimer(kKeyMapGrabCheckTimer, kKeyMapGrabCheckMs);
   waiting_ = true;
   tk::showCursor(false);
   cursorHidden_ = true;
@@ -50,6 +58,10 @@ void CKeyMapDlg::initWindow() {
 }
 
 bool CKeyMapDlg::holdsDesktopInput() const { return grab_ != nullptr && grab_->holdsDesktop(); }
+
+void CKeyMapDlg::showFocusNote() {
+  if (focusNote_ != nullptr) focusNote_->setVisible(waiting_ && !holdsDesktopInput());
+}
 
 void CKeyMapDlg::onKey(const tk::KeyInput& key) {
   if (!waiting_) return;
@@ -95,6 +107,7 @@ std::intptr_t CKeyMapDlg::messageHandler(std::uint32_t uMsg, std::uintptr_t wPar
 }
 
 std::intptr_t CKeyMapDlg::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (uMsg == tk::WM_TIMER && wParam == kKeyMapGrabCheckTimer) showFocusNote();
   if (!ended_) {
     if (uMsg == kCaptureKeyMessage) {
       result_ = static_cast<std::uint8_t>(lParam & 0xFF);

@@ -37,6 +37,7 @@ class UsbWorker;
 }
 
 namespace tk {
+class CControlUI;
 class CTextUI;
 }
 
@@ -45,6 +46,12 @@ namespace korvex::ui {
 inline constexpr char kKeyMapClassName[] = "KeyMapDlg";
 inline constexpr char kKeyMapLayout[] = "keymap_dlg.xml";
 inline constexpr char kKeyMapPrompt[] = "waiting  . . .\r\nplease press any key.";
+// Shown while only the program's own windows give the dialog their input
+// (a Wayland session, or another program holding the desktop's grab).
+inline constexpr char kKeyMapFocusNote[] = "Keys reach this window only while it has the focus: keep it in front.";
+// How often the dialog looks whether the desktop's grab is held.
+inline constexpr unsigned kKeyMapGrabCheckTimer = 7;
+inline constexpr unsigned kKeyMapGrabCheckMs = 250;
 
 // Posted by the dialog to itself for each code of the PC's input:
 // wParam the source (1 mouse, 2 keyboard), lParam the key code in its low
@@ -86,10 +93,13 @@ class CKeyMapDlg : public tk::WindowImplBase, private tk::InputSink {
   // when `stopPoll`.
   void release(bool stopPoll);
   void finish(int result, bool stopPoll);
+  // The focus note shows while the desktop's input is not held.
+  void showFocusNote();
 
   std::uint8_t& result_;
   device::UsbWorker* worker_;
   tk::CTextUI* prompt_ = nullptr;
+  tk::CControlUI* focusNote_ = nullptr;
   std::unique_ptr<tk::InputGrab> grab_;
   bool waiting_ = false;     // input becomes codes
   bool posted_ = false;      // a CaptureKey is on its way

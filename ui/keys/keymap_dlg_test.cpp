@@ -138,6 +138,30 @@ TEST_F(KeyMapDlgTest, WhileWaitingTheGrabRunsAndThePointerIsHidden) {
   tk::showCursor(true);
 }
 
+// Without the desktop's grab (Wayland, or another program holds it) the
+// dialog says that keys come only while it has the focus; once the grab is
+// held the note goes.
+TEST_F(KeyMapDlgTest, WithoutTheDesktopsGrabTheDialogSaysItNeedsTheFocus) {
+  bool checked = false;
+  fakeGrab().holdsDesktop = false;
+  runWith(ui, [&](tk::WindowImplBase& w) {
+    tk::CControlUI* note = w.findControl("lblFocusNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible()) << "not before the first look";
+    ASSERT_TRUE(w.hasTimer(kKeyMapGrabCheckTimer));
+    w.fireTimer(kKeyMapGrabCheckTimer);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->getText(), kKeyMapFocusNote);
+    fakeGrab().holdsDesktop = true;
+    w.fireTimer(kKeyMapGrabCheckTimer);
+    EXPECT_FALSE(note->isVisible());
+    checked = true;
+    fakeGrab().tap(0x41);
+  });
+  fakeGrab().holdsDesktop = false;
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(KeyMapDlgTest, ASystemCloseEndsWithoutACode) {
   std::uint8_t code = 77;
   CKeyMapDlg dlg(code, nullptr);
