@@ -90,6 +90,14 @@ TEST_F(FileIo, AFailedWriteLeavesTheOldFile) {
   IoResult r = writeFileAtomic(path("no such folder/target.kxc"), data);
   EXPECT_EQ(r.code, kWriteCannotCreate);
   EXPECT_EQ(r.systemError, ERROR_PATH_NOT_FOUND);
+  // Another program holds the target open without sharing: the replace
+  // fails, and the old content and no temporary stay.
+  HANDLE held = CreateFileW(native("target.kxc").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  r = writeFileAtomic(path("target.kxc"), data);
+  CloseHandle(held);
+  EXPECT_EQ(r.code, kWriteFailed);
+  EXPECT_NE(r.systemError, 0);
   EXPECT_EQ(contents("target.kxc"), std::string(864, 'o'));
   EXPECT_EQ(entries(), 1u);
 }

@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,10 @@ struct NotifyFilter {
   } u;
 };
 static_assert(sizeof(NotifyFilter) == 416, "CM_NOTIFY_FILTER");
-static_assert(offsetof(NotifyFilter, u) == 16, "CM_NOTIFY_FILTER.u");
+static_assert(offsetof(NotifyFilter, cbSize) == 0 && offsetof(NotifyFilter, flags) == 4 &&
+                  offsetof(NotifyFilter, filterType) == 8 && offsetof(NotifyFilter, reserved) == 12 &&
+                  offsetof(NotifyFilter, u) == 16,
+              "CM_NOTIFY_FILTER fields");
 constexpr DWORD kFilterDeviceInterface = 0;
 using NotifyCallback = DWORD(WINAPI*)(void* notification, void* context, DWORD action, void* data, DWORD size);
 using RegisterNotification = DWORD(WINAPI*)(NotifyFilter* filter, void* context, NotifyCallback callback,
