@@ -101,6 +101,10 @@ class KeyboardSession : public ::testing::Test {
   std::unique_ptr<model::ConfigBlock> saveAndRead() {
     click(kHomeX, kHomeY);
     click(kSaveX, kSaveY);
+    // The simulator's flash starts with a pattern no library reads as; a
+    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
+    // "Save successfully!", so the click is harmless when nothing was asked.
+    x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
     x.clickAndSettle(dialog("MessageBoxDlg"), kBoxOkX, kBoxOkY);  // "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());

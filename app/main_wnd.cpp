@@ -168,7 +168,7 @@ void CMainWnd::notify(tk::TNotifyUI& msg) {
   // "closebtn" closes through the toolkit's default handling, unless the
   // user keeps the window for changes not yet saved.
   if (msg.type == "click" && msg.senderName == "closebtn" && !mayClose()) return;
-  const bool handled = pages_.router().dispatch(msg);
+  const bool handled = pages_.dispatch(msg);
   // Without a Home page of its own the frame still leads "btnHome" there.
   // (The sender may be gone after a handler: only its name is used.)
   if (!handled && msg.type == "click" && msg.senderName == "btnHome") {

@@ -542,8 +542,9 @@ class CloseQuestion : public MainWndTest {
   void SetUp() override {
     MainWndTest::SetUp();
     start();
+    // A record the adapter does not hold: unsaved.
     wnd->state().library.newConfig(*wnd->state().catalogue.catalogueRecord(model::HostConsole::PS4, 0), "One");
-    wnd->state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+    ASSERT_EQ(wnd->state().dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   }
   // Answers the question with the button of that name and records its texts.
   void answer(const char* button) {

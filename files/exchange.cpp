@@ -68,13 +68,17 @@ bool isNewerFormat(FileKind kind, std::span<const std::uint8_t> image) {
   return device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer;
 }
 
-// A record with a field outside what it can hold is as damaged as one whose
-// digest is wrong (whoever made it could compute the digest), and nothing of
-// it may reach the adapter. A newer format may know values this one does
+// A record with a field outside what it can hold is refused (whoever made it
+// could compute the digest), and nothing of it may reach the adapter; the
+// message names the field. A newer format may know values this one does
 // not; such a file ends with its own message later.
 std::optional<ImportOutcome> refuseOutOfRange(const char* title, FileKind kind, std::span<const std::uint8_t> image) {
-  if (isNewerFormat(kind, image) || !recordFieldOutOfRange(kind, image)) return std::nullopt;
-  return message(title, kMsgVerifyFailed);
+  if (isNewerFormat(kind, image)) return std::nullopt;
+  const std::optional<std::string> field = recordFieldOutOfRange(kind, image);
+  if (!field) return std::nullopt;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, kMsgFieldOutOfRangeFormat, field->c_str());
+  return message(title, buf);
 }
 
 IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, FileKind kind) {
@@ -147,7 +151,6 @@ ImportOutcome importConfig(model::ConfigLibrary& lib, std::span<const std::uint8
   o.kind = Kind::Accepted;
   o.title = title;
   o.index = index;
-  o.dirtyMask = kDirtyConfigBlock | kDirtyEngineBlock;
   std::string_view hint = model::presetHint(record.gameId);
   if (!hint.empty()) {
     o.hintTitle = std::string(model::presetDisplayName(record.gameId));
@@ -196,7 +199,6 @@ ImportOutcome importMacro(model::ConfigLibrary& lib, int currentIndex, std::span
   o.kind = Kind::Accepted;
   o.title = title;
   o.index = lib.macros().count() - 1;
-  o.dirtyMask = kDirtyMacroBlock;
   return o;
 }
 
@@ -229,11 +231,15 @@ ImportOutcome importCurveFile(const std::string& path) {
 std::optional<ExportPlan> planConfigExport(const model::ConfigLibrary& lib, std::string_view name) {
   const model::GameConfig* rec = lib.findConfig(name, lib.currentConsole());
   if (rec == nullptr) return std::nullopt;
+  return planConfigExport(*rec);
+}
+
+ExportPlan planConfigExport(const model::GameConfig& rec) {
   ExportPlan p;
   p.kind = FileKind::Config;
   p.title = kTitleExportConfig;
-  p.image = toVector(buildConfigFile(*rec));
-  p.defaultFileName = fileNameSafe(displayName(name) + std::string(model::consoleTag(rec->console())), true);
+  p.image = toVector(buildConfigFile(rec));
+  p.defaultFileName = fileNameSafe(displayName(rec.nameText()) + std::string(model::consoleTag(rec.console())), true);
   return p;
 }
 
@@ -243,12 +249,16 @@ std::optional<ExportPlan> planMacroExport(const model::ConfigLibrary& lib, int c
   const model::GameConfig& current = lib.config(currentIndex);
   const model::MacroRecord* m = lib.macros().findMacro(macroName, current.nameText(), current.console());
   if (m == nullptr) return std::nullopt;
+  return planMacroExport(*m);
+}
+
+ExportPlan planMacroExport(const model::MacroRecord& m) {
   ExportPlan p;
   p.kind = FileKind::Macro;
   p.title = kTitleExportMacro;
-  p.image = toVector(buildMacroFile(*m));
-  p.defaultFileName =
-      fileNameSafe(displayName(macroName) + std::string(model::consoleTag(current.console())), false);
+  p.image = toVector(buildMacroFile(m));
+  const auto console = static_cast<model::HostConsole>(m.macroConsole);
+  p.defaultFileName = fileNameSafe(displayName(m.macroNameText()) + std::string(model::consoleTag(console)), false);
   return p;
 }
 

@@ -9,8 +9,9 @@
 //   out = importConfigFile(lib, path);
 //   if (out.kind == AskOccupiedKey && messageBox(out) == Yes)
 //     out = importConfigFile(lib, path, /*occupiedKeyConfirmed=*/true);
-//   show out.title/out.text when kind == Message; on Accepted mark
-//   out.dirtyMask, rebuild the list, and show the hint when hintText is set.
+//   show out.title/out.text when kind == Message; on Accepted rebuild the
+//   list and show the hint when hintText is set. (What is unsaved follows
+//   from the library's bytes; an import marks nothing.)
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,9 @@ inline constexpr char kTitleWarning[] = "Warning";
 inline constexpr char kMsgIncompatibleVersion[] = "\nFailed to import file!\r\n[Error:  Incompatible version]";
 inline constexpr char kMsgImportErrorFormat[] = "\nFailed to import file!\n[Error Code:%d,%d]";
 inline constexpr char kMsgVerifyFailed[] = "\nFailed to verify file!";
+// A record whose digest is sound but which holds a value the adapter cannot
+// take; %s names the field, its value and its range.
+inline constexpr char kMsgFieldOutOfRangeFormat[] = "\nFailed to import file!\r\n[Out of range: %s]";
 inline constexpr char kMsgOccupiedFormat[] = "The [%s] has been occupied!\r\nAre you sure?";
 inline constexpr char kMsgWrongConsole[] = "\nWrong console!";
 inline constexpr char kMsgTryHigherVersion[] = "Failed to import!\r\n\r\nTry a higher version of Korvex Manager!";
@@ -64,9 +68,8 @@ struct ImportOutcome {
   int style = kStyleOk;
   std::uint8_t occupiedKey = 0;
 
-  // Accepted configuration or macro: its library slot and the blocks changed.
+  // Accepted configuration or macro: its library slot.
   int index = -1;
-  std::uint8_t dirtyMask = 0;
   // Accepted configuration: the game's settings hint as a prompt (title is
   // the game's display name); empty when the game has none.
   std::string hintTitle;
@@ -105,10 +108,15 @@ struct ExportPlan {
 // The configuration the list shows as `name` (record text) on the current
 // console; nullopt when there is none (the export stops silently).
 std::optional<ExportPlan> planConfigExport(const model::ConfigLibrary& lib, std::string_view name);
+// The export of one record, found by its place rather than its name (a name
+// need not be text the locale can show, nor unique in a library read from
+// outside).
+ExportPlan planConfigExport(const model::GameConfig& record);
 // The macro `macroName` (record text) owned by the configuration in slot
 // `currentIndex`; nullopt when there is none.
 std::optional<ExportPlan> planMacroExport(const model::ConfigLibrary& lib, int currentIndex,
                                           std::string_view macroName);
+ExportPlan planMacroExport(const model::MacroRecord& macro);
 // The curve file from the charts' y values, named after `config`.
 ExportPlan planCurveExport(const model::GameConfig& config, const CurveBytes& hipY, const CurveBytes& adsY);
 

@@ -47,6 +47,9 @@ GameConfig config(const char* name, HostConsole console, std::uint8_t gameId = 1
   c.setConsole(console);
   c.gameId = gameId;
   c.engineTableId = 1234;
+  c.hipSensitivity = 10;
+  c.adsSensitivity = 10;
+  c.joystickSensitivity = 10;
   c.hipYxRatio = 100;
   c.adsYxRatio = 100;
   c.leftStickStrength = 100;
@@ -123,7 +126,6 @@ TEST_F(Exchange, ConfigImportAcceptsWithFreshSwitchKeyColourAndNoStartup) {
   ImportOutcome o = importConfig(lib, vec(buildConfigFile(c)), kRead);
   ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
   EXPECT_EQ(o.index, 1);
-  EXPECT_EQ(o.dirtyMask, kDirtyConfigBlock | kDirtyEngineBlock);
   const GameConfig& got = lib.config(1);
   EXPECT_EQ(got.nameText(), "Rainbow Six");
   EXPECT_EQ(got.switchKey, model::key::kF2);
@@ -202,25 +204,27 @@ TEST_F(Exchange, ConfigImportOfANameWithoutItsNul) {
 }
 
 // Records with fields they cannot hold, sealed with a fresh digest as
-// anyone can: refused as damaged before anything is stored.
+// anyone can: refused, naming the field, before anything is stored.
 TEST_F(Exchange, CraftedRecordsAreRefusedAsDamaged) {
   const int owner = add(config("Owner", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
   const struct {
     const char* what;
     std::function<void(GameConfig&)> craft;
   } configs[] = {
-      {"buttonCount 255", [](GameConfig& c) { c.buttonCount = 255; }},
-      {"buttonCount 51", [](GameConfig& c) { c.buttonCount = 51; }},
-      {"stick strength", [](GameConfig& c) { c.leftStickStrength = 0; }},
-      {"ads button", [](GameConfig& c) { c.adsButton = 9; }},
-      {"flight axis", [](GameConfig& c) { c.flightAxisMap = 0x5517; }},
+      {"buttonCount 255 (0..50)", [](GameConfig& c) { c.buttonCount = 255; }},
+      {"buttonCount 51 (0..50)", [](GameConfig& c) { c.buttonCount = 51; }},
+      {"leftStickStrength 0 (1..100)", [](GameConfig& c) { c.leftStickStrength = 0; }},
+      {"hipSensitivity 0 (1..1000)", [](GameConfig& c) { c.hipSensitivity = 0; }},
+      {"steeringAngle 9999 (0..900)", [](GameConfig& c) { c.steeringAngle = 9999; }},
+      {"adsButton 9 (one of 0, 1, 2, 3, 4, 5, 255)", [](GameConfig& c) { c.adsButton = 9; }},
+      {"flightAxisMap.roll 7 (0..5)", [](GameConfig& c) { c.flightAxisMap = 0x5517; }},
   };
   for (const auto& c : configs) {
     GameConfig record = config("Crafted", HostConsole::PS4);
     c.craft(record);
     ImportOutcome o = importConfig(lib, vec(buildConfigFile(record)), kRead);
     EXPECT_EQ(o.kind, Kind::Message) << c.what;
-    EXPECT_EQ(o.text, kMsgVerifyFailed) << c.what;
+    EXPECT_EQ(o.text, std::string("\nFailed to import file!\r\n[Out of range: ") + c.what + "]");
     EXPECT_EQ(lib.count(), 1) << c.what;
   }
   // A newer format may carry values this one does not know: its own message.
@@ -234,15 +238,19 @@ TEST_F(Exchange, CraftedRecordsAreRefusedAsDamaged) {
     const char* what;
     std::function<void(MacroRecord&)> craft;
   } macros[] = {
-      {"stepCount 255", [](MacroRecord& m) { m.stepCount = 255; }},
-      {"stepCount 68", [](MacroRecord& m) { m.stepCount = 68; }},
-      {"step button", [](MacroRecord& m) { m.steps[0].stepButtons[2] = 200; }},
+      {"stepCount 255 (0..67)", [](MacroRecord& m) { m.stepCount = 255; }},
+      {"stepCount 68 (0..67)", [](MacroRecord& m) { m.stepCount = 68; }},
+      {"steps[0].stepButtons[2] 200 (0..26)", [](MacroRecord& m) { m.steps[0].stepButtons[2] = 200; }},
+      {"triggerMode 9 (one of 0, 1, 2)", [](MacroRecord& m) { m.triggerMode = 9; }},
+      {"steps[0].holdMs 0 (8..10000)", [](MacroRecord& m) { m.steps[0].holdMs = 0; }},
+      {"steps[0].holdMs 65535 (8..10000)", [](MacroRecord& m) { m.steps[0].holdMs = 65535; }},
+      {"macroName empty", [](MacroRecord& m) { m.setMacroNameText(""); }},
   };
   for (const auto& c : macros) {
     MacroRecord m = macro("Crafted", HostConsole::PS4);
     c.craft(m);
     ImportOutcome o = importMacro(lib, owner, vec(buildMacroFile(m)), kRead);
-    EXPECT_EQ(o.text, kMsgVerifyFailed) << c.what;
+    EXPECT_EQ(o.text, std::string("\nFailed to import file!\r\n[Out of range: ") + c.what + "]");
     EXPECT_EQ(lib.macros().count(), 0) << c.what;
   }
 
@@ -373,7 +381,6 @@ TEST_F(Exchange, MacroImport) {
 
   ImportOutcome o = importMacro(lib, a, img, kRead);
   ASSERT_EQ(o.kind, Kind::Accepted) << o.text;
-  EXPECT_EQ(o.dirtyMask, kDirtyMacroBlock);
   EXPECT_EQ(lib.macros().macro(o.index).ownerNameText(), "A");
 
   o = importMacro(lib, a, img, kRead);

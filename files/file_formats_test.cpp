@@ -16,6 +16,9 @@ model::GameConfig sampleConfig() {
   std::strcpy(c.name, "Destiny");
   c.gameId = 19;
   c.engineTableId = 1;
+  c.hipSensitivity = 10;
+  c.adsSensitivity = 10;
+  c.joystickSensitivity = 10;
   c.hipYxRatio = 100;
   c.adsYxRatio = 100;
   c.leftStickStrength = 100;
@@ -47,7 +50,8 @@ TEST(FileFormats, MacroAndCurveLayouts) {
   std::memset(&m, 0, sizeof m);
   m.stepCount = 1;
   std::strcpy(m.macroName, "Reload");
-  m.steps[66].holdMs = 0x1234;
+  m.steps[0].holdMs = 100;
+  m.steps[66].holdMs = 0x1234;  // a leftover behind the steps in use
   MacroFileImage mi = buildMacroFile(m);
   EXPECT_EQ((std::vector<int>{mi[0], mi[1], mi[2], mi[3], mi[4], mi[5], mi[6], mi[7], mi[8]}),
             (std::vector<int>{1, 90, 0, 2, 0, 0, 1, 10, 0}));
@@ -115,6 +119,7 @@ TEST(FileFormats, ChecksInOrderSizeDigestVersion) {
   }
   // The macro file's own version decides, not the configuration version it carries.
   model::MacroRecord m{};
+  m.setMacroNameText("M");
   auto macro = buildMacroFile(m);
   reVersion(macro, kMacroConfigVersionOffset, {9, 0, 0}, kMacroDigestOffset);
   EXPECT_EQ(checkMacroFile(macro), FileCheck::Ok);
@@ -134,6 +139,7 @@ TEST(FileFormats, RecordFieldsOutOfRange) {
   EXPECT_EQ(checkConfigFile(crafted), FileCheck::NewerVersion);
 
   model::MacroRecord m{};
+  m.setMacroNameText("M");
   m.stepCount = 68;
   EXPECT_EQ(checkMacroFile(buildMacroFile(m)), FileCheck::FieldOutOfRange);
 

@@ -16,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const JsonError&) {
     return 0;
   }
-  for (const std::string& w : warnings) korvex::fuzz::require(w.rfind("digest: ", 0) == 0);
   std::string verdict = verifyImage(kind, bytes);
+  // A digest that is not the packed file's, and a record the manager would
+  // refuse, are the only warnings.
+  for (const std::string& w : warnings) {
+    korvex::fuzz::require(w.rfind("digest: ", 0) == 0 || (w.rfind("record: ", 0) == 0 && verdict != "ok"));
+  }
   // Pack refuses newer versions; it packs crafted fields, which the checks
   // then name.
   korvex::fuzz::require(verdict == "ok" || verdict.rfind("damaged record: ", 0) == 0);

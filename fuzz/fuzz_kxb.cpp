@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_support.h"
 #include "model/catalogue/catalogue.h"
 #include "model/library_check.h"
+#include "model/record_bounds.h"
 #include "tools/korvex_files/record_json.h"
 
 using namespace korvex;
@@ -45,6 +46,7 @@ const Bytes& baseBackup() {
     l->macros.newMacro(l->lib.config(0));
     l->macros.newMacro(l->lib.config(3));
     l->macros.macro(1).stepCount = 3;
+    for (auto& step : l->macros.macro(1).steps) step.holdMs = model::kDefaultHoldMs;
     return files::buildBackupFile(l->lib);
   }();
   return image;
@@ -108,7 +110,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded.ok()) {
     fuzz::require(target->blocks() == before);
   } else {
-    // Sound blocks arrive byte for byte; empty ones as zeros.
+    // Every field a load leaves is within its bounds.
+    for (int i = 0; i < target->lib.count(); ++i) {
+      model::GameConfig c = target->lib.config(i);
+      fuzz::require(model::mendConfigFields(c).empty());
+    }
+    for (int i = 0; i < target->lib.macros().count(); ++i) {
+      model::MacroRecord m = target->lib.macros().macro(i);
+      fuzz::require(model::mendMacroFields(m).empty());
+    }
+    // Sound blocks without mended fields arrive byte for byte; empty ones as zeros.
     const Bytes after = target->blocks();
     const files::BackupBlocks blocks = files::backupBlocksOf(image);
     std::size_t at = 0;
@@ -116,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  std::pair{blocks.configs, loaded.blocks.configs},
                                  std::pair{blocks.engine, loaded.blocks.engine}}) {
       const bool sound = verdict.state == model::BlockState::Sound;
-      for (std::size_t k = 0; k < part.size(); ++k) fuzz::require(after[at + k] == (sound ? part[k] : 0));
+      if (verdict.mended.empty()) {
+        for (std::size_t k = 0; k < part.size(); ++k) fuzz::require(after[at + k] == (sound ? part[k] : 0));
+      }
       at += part.size();
     }
     useLibrary(target->lib);

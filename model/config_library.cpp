@@ -41,8 +41,11 @@ bool ConfigLibrary::addConfigCopy(const GameConfig& record, int sourceIndex) {
 }
 
 void ConfigLibrary::removeConfig(HostConsole console, std::string_view name) {
-  const int i = indexOfConfig(name, console);
-  if (i < 0) return;
+  removeConfigAt(indexOfConfig(name, console));
+}
+
+void ConfigLibrary::removeConfigAt(int i) {
+  if (i < 0 || i >= count()) return;
   const int n = count();
   const auto behind = static_cast<std::size_t>(n - i - 1);
   // The last slot keeps its bytes: Save writes the whole image as it stands.
@@ -81,6 +84,19 @@ int ConfigLibrary::startupIndex(HostConsole console) const {
     if (block_.configs[i].console() == console && block_.configs[i].startup()) return i;
   }
   return -1;
+}
+
+bool ConfigLibrary::setStartupAt(int index) {
+  if (index < 0 || index >= count()) return false;
+  const HostConsole console = block_.configs[index].console();
+  bool changed = false;
+  for (int i = 0; i < count(); ++i) {
+    GameConfig& c = block_.configs[i];
+    if (c.console() != console || c.startup() == (i == index)) continue;
+    c.setStartup(i == index);
+    changed = true;
+  }
+  return changed;
 }
 
 bool ConfigLibrary::setStartup(std::string_view name) {
@@ -332,10 +348,17 @@ AddConfigResult ConfigLibrary::copyConfig(int sourceIndex, int* index) {
 }
 
 int ConfigLibrary::deleteConfig(std::string_view name) {
-  // The name may point into the record that removal overwrites.
-  const std::string owner(name);
-  const HostConsole console = currentConsole();
-  removeConfig(console, owner);
+  return deleteConfigAt(indexOfConfig(name, currentConsole()));
+}
+
+int ConfigLibrary::deleteConfigAt(int index) {
+  if (index < 0 || index >= count()) return 0;
+  const std::string owner(block_.configs[index].nameText());
+  const HostConsole console = block_.configs[index].console();
+  removeConfigAt(index);
+  // A library read from outside may hold two records of one name; the
+  // macros stay with the one that remains.
+  if (indexOfConfig(owner, console) >= 0) return 0;
   return macros_.removeMacrosOfConfig(owner, console);
 }
 
@@ -361,10 +384,12 @@ RenameResult ConfigLibrary::renameConfig(int index, std::string_view typedName) 
 StartupCheck ConfigLibrary::ensureStartupForSave() {
   const HostConsole console = currentConsole();
   if (startupIndex(console) >= 0) return StartupCheck::Ready;
+  // An emptied console has nothing to start, as a fresh adapter has not.
+  if (countOnConsole(console) == 0) return StartupCheck::Ready;
   if (countOnConsole(console) != 1) return StartupCheck::NoStartup;
   for (int i = 0; i < count(); ++i) {
     if (block_.configs[i].console() == console) {
-      setStartup(std::string(block_.configs[i].nameText()));
+      setStartupAt(i);
       break;
     }
   }

@@ -83,12 +83,17 @@ class ConfigLibrary {
   bool addConfig(const GameConfig& record);
   bool addConfigCopy(const GameConfig& record, int sourceIndex);
   void removeConfig(HostConsole console, std::string_view name);
+  // The record in slot `index` (nothing when there is none).
+  void removeConfigAt(int index);
   int indexOfConfig(std::string_view name, HostConsole console) const;
   GameConfig* findConfig(std::string_view name, HostConsole console);
   const GameConfig* findConfig(std::string_view name, HostConsole console) const;
   int countOnConsole(HostConsole console) const;
   int startupIndex(HostConsole console) const;
   bool setStartup(std::string_view name);
+  // Record `index` becomes the one start-up record of its console; true when
+  // that changed any record.
+  bool setStartupAt(int index);
 
   // Choices for new records.
   std::uint8_t pickSwitchKey(const GameConfig& record) const;
@@ -127,6 +132,10 @@ class ConfigLibrary {
   // Removes the record of the current console and its macros; returns how
   // many macros went (the macro block is changed only when that is > 0).
   int deleteConfig(std::string_view name);
+  // The same for the record in slot `index`, of whichever console. Its
+  // macros go only when no other record of its console has its name (a
+  // library read from outside may hold two).
+  int deleteConfigAt(int index);
   // Renames record `index`, and the owner of its macros with it.
   RenameResult renameConfig(int index, std::string_view typedName);
   // The start-up rule applied before Save writes the blocks.

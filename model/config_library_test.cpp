@@ -344,7 +344,8 @@ TEST_F(ConfigLibraryTest, SetStartupKeepsOneStartupRecordOnTheConsole) {
 }
 
 TEST_F(ConfigLibraryTest, StartupRuleAtSave) {
-  EXPECT_EQ(lib.ensureStartupForSave(), StartupCheck::NoStartup);  // nothing at all
+  // An empty console (a fresh adapter's, or one the player emptied) saves.
+  EXPECT_EQ(lib.ensureStartupForSave(), StartupCheck::Ready);
 
   add("Only", HostConsole::XboxOne);
   add("Two", HostConsole::PS4);
@@ -378,6 +379,22 @@ TEST_F(ConfigLibraryTest, DeleteTakesTheOwnersMacrosOnTheSameConsole) {
   ASSERT_EQ(macros.count(), 1);
   EXPECT_EQ(macros.macro(0).macroConsole, static_cast<std::uint8_t>(HostConsole::XboxOne));
   EXPECT_EQ(lib.deleteConfig("A"), 0);
+}
+
+TEST_F(ConfigLibraryTest, DeletingOneOfTwoSameNamedRecordsKeepsTheMacrosOfTheOther) {
+  // Only a library read from outside holds two records of one name.
+  add("Alienation");
+  add("Other");
+  macros.newMacro(lib.config(0));
+  lib.config(1).setNameText("Alienation");
+  lib.setCurrentConsole(HostConsole::PS4);
+
+  EXPECT_EQ(lib.deleteConfigAt(1), 0);
+  ASSERT_EQ(lib.count(), 1);
+  EXPECT_EQ(macros.count(), 1);
+  EXPECT_EQ(lib.deleteConfigAt(0), 1);
+  EXPECT_EQ(macros.count(), 0);
+  EXPECT_EQ(lib.deleteConfigAt(0), 0);  // nothing there
 }
 
 TEST_F(ConfigLibraryTest, RenameCarriesTheMacros) {

@@ -1,11 +1,14 @@
 #include "model/library_check.h"
 
 #include "model/record_bounds.h"
+#include "model/text_codec.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace korvex::model {
 
@@ -35,9 +38,22 @@ std::string consoleProblem(std::uint8_t console) {
   return "its console is " + std::to_string(console) + "; consoles are 0 to 4";
 }
 
-BlockVerdict damaged(std::string reason) { return BlockVerdict{BlockState::Damaged, std::move(reason), 0}; }
+BlockVerdict damaged(std::vector<std::string> problems) {
+  BlockVerdict v;
+  v.state = BlockState::Damaged;
+  v.reason = problems.front();
+  v.problems = std::move(problems);
+  return v;
+}
 
-BlockVerdict sound(int records) { return BlockVerdict{BlockState::Sound, {}, records}; }
+BlockVerdict damaged(std::string reason) { return damaged(std::vector<std::string>{std::move(reason)}); }
+
+BlockVerdict sound(int records) {
+  BlockVerdict v;
+  v.state = BlockState::Sound;
+  v.records = records;
+  return v;
+}
 
 std::string wrongSize(const char* block, std::size_t size, std::size_t expected) {
   return std::string("the ") + block + " has " + std::to_string(size) + " bytes, not " + std::to_string(expected);
@@ -75,6 +91,24 @@ std::string LibraryVerdict::reason() const {
   return {};
 }
 
+std::vector<std::string> LibraryVerdict::problems() const {
+  std::vector<std::string> all;
+  const std::pair<const char*, const BlockVerdict*> blocks[] = {
+      {"macro block: ", &macros}, {"configuration block: ", &configs}, {"engine block: ", &engine}};
+  for (const auto& [name, block] : blocks) {
+    for (const std::string& p : block->problems) all.push_back(name + p);
+  }
+  return all;
+}
+
+std::vector<std::string> LibraryVerdict::notes() const {
+  std::vector<std::string> all;
+  for (const BlockVerdict* block : {&macros, &configs, &engine})
+    all.insert(all.end(), block->mended.begin(), block->mended.end());
+  all.insert(all.end(), ruleProblems.begin(), ruleProblems.end());
+  return all;
+}
+
 std::string configRecordProblem(const GameConfig& record, const EngineCatalogue& catalogue) {
   if (!hasNul(record.name, kNameBytes)) return "its name has no terminating NUL";
   if (!isValidConsole(record.consoleValue())) return consoleProblem(record.consoleValue());
@@ -86,8 +120,6 @@ std::string configRecordProblem(const GameConfig& record, const EngineCatalogue&
     return "its game " + std::to_string(record.gameId) + " is not in the catalogue for " +
            std::string(consoleName(record.console()));
   }
-  // As strict as a configuration file's import.
-  if (auto field = configFieldOutOfRange(record)) return "its field " + *field;
   return {};
 }
 
@@ -99,7 +131,6 @@ std::string macroRecordProblem(const MacroRecord& record) {
   }
   if (!hasNul(record.macroName, kMacroNameBytes)) return "its name has no terminating NUL";
   if (!hasNul(record.ownerName, kNameBytes)) return "its configuration's name has no terminating NUL";
-  if (auto field = macroFieldOutOfRange(record)) return "its field " + *field;
   return {};
 }
 
@@ -126,13 +157,19 @@ BlockVerdict checkMacroBlock(std::span<const std::uint8_t> bytes) {
   if (count > kMaxMacros) {
     return damaged("it holds " + std::to_string(count) + " macros; at most " + std::to_string(kMaxMacros) + " fit");
   }
+  std::vector<std::string> mended, problems;
   for (int i = 0; i < count; ++i) {
-    const auto macro = recordAt<MacroRecord>(bytes, kMacroRecordsOffset + kMacroRecordSize * i);
+    auto macro = recordAt<MacroRecord>(bytes, kMacroRecordsOffset + kMacroRecordSize * i);
     if (std::string problem = macroRecordProblem(macro); !problem.empty()) {
-      return damaged(recordPrefix("macro", i, count) + problem);
+      problems.push_back(recordPrefix("macro", i, count) + problem);
+      continue;
     }
+    for (const std::string& change : mendMacroFields(macro)) mended.push_back(recordPrefix("macro", i, count) + change);
   }
-  return sound(count);
+  if (!problems.empty()) return damaged(std::move(problems));
+  BlockVerdict verdict = sound(count);
+  verdict.mended = std::move(mended);
+  return verdict;
 }
 
 BlockVerdict checkConfigBlock(std::span<const std::uint8_t> bytes, const EngineCatalogue& catalogue) {
@@ -152,13 +189,21 @@ BlockVerdict checkConfigBlock(std::span<const std::uint8_t> bytes, const EngineC
     return damaged("its global key count is " + std::to_string(bytes[kGlobalKeyCountOffset]) + "; the list has " +
                    std::to_string(kGlobalKeyListSize) + " entries");
   }
+  std::vector<std::string> mended, problems;
   for (int i = 0; i < count; ++i) {
-    const auto config = recordAt<GameConfig>(bytes, kConfigRecordsOffset + kGameConfigSize * i);
+    auto config = recordAt<GameConfig>(bytes, kConfigRecordsOffset + kGameConfigSize * i);
     if (std::string problem = configRecordProblem(config, catalogue); !problem.empty()) {
-      return damaged(recordPrefix("configuration", i, count) + problem);
+      problems.push_back(recordPrefix("configuration", i, count) + problem);
+      continue;
+    }
+    for (const std::string& change : mendConfigFields(config)) {
+      mended.push_back(recordPrefix("configuration", i, count) + change);
     }
   }
-  return sound(count);
+  if (!problems.empty()) return damaged(std::move(problems));
+  BlockVerdict verdict = sound(count);
+  verdict.mended = std::move(mended);
+  return verdict;
 }
 
 BlockVerdict checkEngineBlock(std::span<const std::uint8_t> bytes, int slotsInUse) {
@@ -173,14 +218,59 @@ BlockVerdict checkEngineBlock(std::span<const std::uint8_t> bytes, int slotsInUs
     }
     return {};
   }
+  std::vector<std::string> problems;
   for (int i = 0; i < inUse; ++i) {
     const auto slot = bytes.subspan(kEngineSlotsOffset + kEngineSlotSize * static_cast<std::size_t>(i))
                           .first<kEngineSlotSize>();
     if (std::string problem = engineSlotProblem(slot); !problem.empty()) {
-      return damaged(recordPrefix("slot", i, inUse) + problem);
+      problems.push_back(recordPrefix("slot", i, inUse) + problem);
     }
   }
+  if (!problems.empty()) return damaged(std::move(problems));
   return sound(inUse);
+}
+
+std::vector<std::string> libraryRuleProblems(const ConfigBlock& configs, const MacroBlock& macros) {
+  std::vector<std::string> problems;
+  const auto quoted = [](std::string_view record) { return "\"" + fromRecordText(record) + "\""; };
+  const int count = std::min<int>(configs.count, kMaxConfigs);
+  for (int i = 0; i < count; ++i) {
+    const GameConfig& a = configs.configs[i];
+    for (int j = i + 1; j < count; ++j) {
+      const GameConfig& b = configs.configs[j];
+      if (a.consoleValue() != b.consoleValue()) continue;
+      const std::string pair = "configurations " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " on " +
+                               std::string(consoleName(a.console()));
+      if (a.nameText() == b.nameText()) problems.push_back(pair + " are both named " + quoted(a.nameText()));
+      if (a.startup() && b.startup()) problems.push_back(pair + " are both marked start-up");
+    }
+  }
+  const int macroCount = std::min<int>(macros.count, kMaxMacros);
+  for (int i = 0; i < macroCount; ++i) {
+    const MacroRecord& m = macros.macros[i];
+    bool ownerFound = false;
+    for (int c = 0; c < count && !ownerFound; ++c) {
+      ownerFound = configs.configs[c].consoleValue() == m.macroConsole && configs.configs[c].nameText() == m.ownerNameText();
+    }
+    const std::string macroName = "macro " + std::to_string(i + 1) + " (" + quoted(m.macroNameText()) + ")";
+    const std::string console = isValidConsole(m.macroConsole)
+                                    ? std::string(consoleName(static_cast<HostConsole>(m.macroConsole)))
+                                    : std::to_string(m.macroConsole);
+    if (!ownerFound) {
+      problems.push_back(macroName + " belongs to " + quoted(m.ownerNameText()) + " on " + console +
+                         ", which is not there");
+    }
+    for (int j = i + 1; j < macroCount; ++j) {
+      const MacroRecord& n = macros.macros[j];
+      if (n.macroConsole == m.macroConsole && n.ownerNameText() == m.ownerNameText() &&
+          n.macroNameText() == m.macroNameText()) {
+        problems.push_back("macros " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " of " +
+                           quoted(m.ownerNameText()) + " on " + console + " are both named " +
+                           quoted(m.macroNameText()));
+      }
+    }
+  }
+  return problems;
 }
 
 LibraryVerdict checkLibraryBlocks(std::span<const std::uint8_t> macroBlock, std::span<const std::uint8_t> configBlock,
@@ -190,6 +280,14 @@ LibraryVerdict checkLibraryBlocks(std::span<const std::uint8_t> macroBlock, std:
   verdict.configs = checkConfigBlock(configBlock, catalogue);
   const int inUse = verdict.configs.state == BlockState::Sound ? verdict.configs.records : 0;
   verdict.engine = checkEngineBlock(engineBlock, inUse);
+  if (verdict.loadable()) {
+    // The rules are judged on the records as a load leaves them.
+    auto configs = std::make_unique<ConfigBlock>();
+    auto macros = std::make_unique<MacroBlock>();
+    loadBlock(*configs, configBlock, verdict.configs);
+    loadBlock(*macros, macroBlock, verdict.macros);
+    verdict.ruleProblems = libraryRuleProblems(*configs, *macros);
+  }
   return verdict;
 }
 
@@ -201,6 +299,8 @@ LibraryVerdict loadLibraryBlocks(ConfigLibrary& library, const EngineCatalogue& 
   loadBlock(library.macros().block(), macroBlock, verdict.macros);
   loadBlock(library.block(), configBlock, verdict.configs);
   loadBlock(library.engineBlock(), engineBlock, verdict.engine);
+  for (int i = 0; i < library.count(); ++i) mendConfigFields(library.config(i));
+  for (int i = 0; i < library.macros().count(); ++i) mendMacroFields(library.macros().macro(i));
   return verdict;
 }
 

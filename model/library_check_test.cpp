@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/catalogue/catalogue.h"
@@ -39,6 +40,7 @@ std::unique_ptr<Library> sampleLibrary() {
   EXPECT_EQ(l->lib.newConfig(*cat.catalogueRecord(HostConsole::XboxOne, 2), "Delta"), AddConfigResult::Added);
   for (int owner : {0, 0, 3}) EXPECT_EQ(l->macros.newMacro(l->lib.config(owner)), NewMacroResult::Added);
   l->macros.macro(1).stepCount = 67;
+  for (MacroStep& step : l->macros.macro(1).steps) step.holdMs = kDefaultHoldMs;
   return l;
 }
 
@@ -186,6 +188,66 @@ TEST(LibraryCheck, RecordChecksNameTheFirstProblem) {
   std::array<std::uint8_t, kEngineSlotSize> slot{};
   writeLe16(slot.data() + 2, 4006);
   EXPECT_EQ(engineSlotProblem(slot), "");
+}
+
+TEST(LibraryCheck, FieldsOutOfRangeLoadMendedAndListed) {
+  auto source = sampleLibrary();
+  source->lib.config(1).leftStickStrength = 0;   // what an emptied strength edit once stored
+  source->lib.config(3).hipSensitivity = 0;
+  source->macros.macro(2).stepCount = 1;
+  source->macros.macro(2).steps[0].holdMs = 65535;
+  Library target;
+  const LibraryVerdict verdict = load(target, source->macroBytes(), source->configBytes(), source->engineBytes());
+  ASSERT_TRUE(verdict.loadable()) << verdict.reason();
+  EXPECT_EQ(verdict.notes(), (std::vector<std::string>{"macro 3 of 3: steps[0].holdMs 65535 -> 10000",
+                                                       "configuration 2 of 4: leftStickStrength 0 -> 1",
+                                                       "configuration 4 of 4: hipSensitivity 0 -> 1"}));
+  EXPECT_EQ(target.lib.count(), 4);
+  EXPECT_EQ(target.lib.config(1).leftStickStrength, 1);
+  EXPECT_EQ(target.lib.config(3).hipSensitivity.get(), 1);
+  EXPECT_EQ(target.macros.macro(2).steps[0].holdMs.get(), 10000);
+  // Everything else as the adapter held it.
+  EXPECT_EQ(std::memcmp(&target.lib.config(0), &source->lib.config(0), kGameConfigSize), 0);
+}
+
+TEST(LibraryCheck, BrokenLibraryRulesAreListedAndTheRecordsKept) {
+  auto source = sampleLibrary();
+  // "Bravo" renamed to "Alpha" behind the library's back, both start-up;
+  // Delta's macro named like the other, and one macro of a configuration
+  // that is not there.
+  source->lib.config(1).setNameText("Alpha");
+  source->lib.config(0).setStartup(true);
+  source->lib.config(1).setStartup(true);
+  source->macros.macro(1).setMacroNameText(source->macros.macro(0).macroNameText());
+  source->macros.macro(2).setOwnerNameText("Gone");
+  Library target;
+  const LibraryVerdict verdict = load(target, source->macroBytes(), source->configBytes(), source->engineBytes());
+  ASSERT_TRUE(verdict.loadable());
+  EXPECT_EQ(verdict.notes(), (std::vector<std::string>{
+                                 "configurations 1 and 2 on PS4 are both named \"Alpha\"",
+                                 "configurations 1 and 2 on PS4 are both marked start-up",
+                                 "macros 1 and 2 of \"Alpha\" on PS4 are both named \"New Macro\"",
+                                 "macro 3 (\"New Macro\") belongs to \"Gone\" on XBOX ONE, which is not there",
+                             }));
+  EXPECT_EQ(target.configBytes(), source->configBytes());
+  EXPECT_EQ(target.macroBytes(), source->macroBytes());
+}
+
+TEST(LibraryCheck, ADamagedLibraryListsEveryProblemItHas) {
+  auto source = sampleLibrary();
+  source->lib.config(0).gameId = 250;
+  source->lib.config(2).setConsole(static_cast<HostConsole>(7));
+  source->macros.macro(1).stepCount = 90;
+  Library target;
+  const LibraryVerdict verdict = load(target, source->macroBytes(), source->configBytes(), source->engineBytes());
+  EXPECT_FALSE(verdict.loadable());
+  EXPECT_EQ(verdict.reason(), "macro block: macro 2 of 3: it has 90 steps; at most 67 fit");
+  EXPECT_EQ(verdict.problems(), (std::vector<std::string>{
+                                    "macro block: macro 2 of 3: it has 90 steps; at most 67 fit",
+                                    "configuration block: configuration 1 of 4: its game 250 is not in the catalogue for PS4",
+                                    "configuration block: configuration 3 of 4: its console is 7; consoles are 0 to 4",
+                                }));
+  EXPECT_EQ(target.lib.count(), 0);
 }
 
 TEST(LibraryCheck, BlankMeansAllErasedOrAllZero) {

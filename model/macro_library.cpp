@@ -47,8 +47,11 @@ const MacroRecord* MacroLibrary::findMacro(std::string_view macroName, std::stri
 }
 
 void MacroLibrary::removeMacro(HostConsole console, std::string_view ownerName, std::string_view macroName) {
-  const int i = indexOfMacro(ownerName, macroName, console);
-  if (i < 0) return;
+  removeMacroAt(indexOfMacro(ownerName, macroName, console));
+}
+
+void MacroLibrary::removeMacroAt(int i) {
+  if (i < 0 || i >= count()) return;
   const int n = count();
   std::memmove(&block_.macros[i], &block_.macros[i + 1], sizeof(MacroRecord) * static_cast<std::size_t>(n - i - 1));
   block_.count = static_cast<std::uint8_t>(n - 1);

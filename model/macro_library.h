@@ -53,6 +53,8 @@ class MacroLibrary {
   int indexOfMacro(std::string_view ownerName, std::string_view macroName, HostConsole console) const;
   // Removes that macro; later macros move down one slot. Nothing when not found.
   void removeMacro(HostConsole console, std::string_view ownerName, std::string_view macroName);
+  // The macro in slot `index`; nothing when there is none.
+  void removeMacroAt(int index);
   // Drops every macro of that console and owner, keeps the others in order
   // and zero-fills every slot behind the kept ones. Returns how many went.
   int removeMacrosOfConfig(std::string_view ownerName, HostConsole console);

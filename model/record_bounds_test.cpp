@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "model/console_buttons.h"
 
@@ -15,6 +17,9 @@ GameConfig soundConfig() {
   std::memset(&c, 0, sizeof c);
   c.setNameText("Sound");
   c.adsButton = 255;
+  c.hipSensitivity = 10;
+  c.adsSensitivity = 10;
+  c.joystickSensitivity = 10;
   c.hipYxRatio = 100;
   c.adsYxRatio = 100;
   c.leftStickStrength = 100;
@@ -57,7 +62,16 @@ TEST(RecordBounds, EachOutOfRangeConfigFieldIsNamed) {
       {[](GameConfig& c) { c.flightAxisMap = 0x551F; }, "flightAxisMap.roll 15 (0..5)"},
       // Carried and unbounded fields stay as they come.
       {[](GameConfig& c) { std::memset(c.reserved129, 0xEE, sizeof c.reserved129); }, nullptr},
-      {[](GameConfig& c) { c.steeringAngle = 0xFFFF; }, nullptr},
+      {[](GameConfig& c) { c.steeringAngle = 900; }, nullptr},
+      {[](GameConfig& c) { c.steeringAngle = 0; }, nullptr},
+      {[](GameConfig& c) { c.steeringAngle = 9999; }, "steeringAngle 9999 (0..900)"},
+      {[](GameConfig& c) { c.hipSensitivity = 0; }, "hipSensitivity 0 (1..1000)"},
+      {[](GameConfig& c) { c.adsSensitivity = 1001; }, "adsSensitivity 1001 (1..1000)"},
+      {[](GameConfig& c) { c.joystickSensitivity = 0; }, "joystickSensitivity 0 (1..100)"},
+      {[](GameConfig& c) { c.vibrationStrength = -1; }, "vibrationStrength -1 (0..100)"},
+      {[](GameConfig& c) { c.stickDeadzone = 101; }, "stickDeadzone 101 (0..100)"},
+      {[](GameConfig& c) { c.joystickDeadzone = 100; }, nullptr},
+      {[](GameConfig& c) { c.steeringDeadzone = 200; }, "steeringDeadzone 200 (0..100)"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     GameConfig c = soundConfig();
@@ -74,7 +88,9 @@ TEST(RecordBounds, EachOutOfRangeConfigFieldIsNamed) {
 TEST(RecordBounds, MacroStepsAndTheirButtons) {
   MacroRecord m;
   std::memset(&m, 0, sizeof m);
+  m.setMacroNameText("M");
   m.stepCount = kMaxMacroSteps;
+  for (auto& step : m.steps) step.holdMs = kDefaultHoldMs;
   m.steps[66].stepButtons[4] = kButtonTableSize - 1;
   EXPECT_FALSE(macroFieldOutOfRange(m));
   m.steps[66].stepButtons[4] = kButtonTableSize;
@@ -85,6 +101,81 @@ TEST(RecordBounds, MacroStepsAndTheirButtons) {
   EXPECT_EQ(macroFieldOutOfRange(m).value_or(""), "stepCount 68 (0..67)");
   m.stepCount = 255;
   EXPECT_EQ(macroFieldOutOfRange(m).value_or(""), "stepCount 255 (0..67)");
+}
+
+TEST(RecordBounds, MacroNameTriggerModeAndHoldTimes) {
+  MacroRecord m;
+  std::memset(&m, 0, sizeof m);
+  m.stepCount = 2;
+  m.steps[0].holdMs = kMinHoldMs;
+  m.steps[1].holdMs = kMaxHoldMs;
+  EXPECT_EQ(macroFieldOutOfRange(m).value_or(""), "macroName empty");
+  m.setMacroNameText("Reload");
+  EXPECT_FALSE(macroFieldOutOfRange(m));
+  const struct {
+    std::function<void(MacroRecord&)> craft;
+    const char* expected;
+  } cases[] = {
+      {[](MacroRecord& r) { r.triggerMode = 2; }, nullptr},
+      {[](MacroRecord& r) { r.triggerMode = 9; }, "triggerMode 9 (one of 0, 1, 2)"},
+      {[](MacroRecord& r) { r.steps[1].holdMs = 0; }, "steps[1].holdMs 0 (8..10000)"},
+      {[](MacroRecord& r) { r.steps[0].holdMs = 65535; }, "steps[0].holdMs 65535 (8..10000)"},
+      {[](MacroRecord& r) { r.steps[2].holdMs = 0; }, nullptr},  // behind the steps in use
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    MacroRecord c = m;
+    cases[i].craft(c);
+    const auto problem = macroFieldOutOfRange(c);
+    if (cases[i].expected == nullptr) {
+      EXPECT_FALSE(problem) << "case " << i << ": " << problem.value_or("");
+    } else {
+      EXPECT_EQ(problem.value_or("sound"), cases[i].expected) << "case " << i;
+    }
+  }
+}
+
+TEST(RecordBounds, MendBringsFieldsIntoRangeAndListsEachChange) {
+  GameConfig c = soundConfig();
+  const GameConfig untouched = c;
+  EXPECT_TRUE(mendConfigFields(c).empty());
+  EXPECT_EQ(std::memcmp(&c, &untouched, sizeof c), 0);
+
+  c.leftStickStrength = 0;
+  c.hipSensitivity = 5000;
+  c.adsButton = 9;
+  c.flightAxisMap = 0x551F;
+  const std::vector<std::string> changes = mendConfigFields(c);
+  EXPECT_EQ(changes, (std::vector<std::string>{"adsButton 9 -> 255", "hipSensitivity 5000 -> 1000",
+                                               "leftStickStrength 0 -> 1", "flightAxisMap.roll 15 -> 5"}));
+  EXPECT_FALSE(configFieldOutOfRange(c));
+  EXPECT_EQ(c.flightAxisMap.get(), 0x5515);
+
+  MacroRecord m;
+  std::memset(&m, 0, sizeof m);
+  m.setMacroNameText("M");
+  m.stepCount = 1;
+  m.triggerMode = 7;
+  m.steps[0].holdMs = 3;
+  m.steps[0].stepButtons[2] = 200;
+  EXPECT_EQ(mendMacroFields(m), (std::vector<std::string>{"triggerMode 7 -> 0", "steps[0].stepButtons[2] 200 -> 0",
+                                                          "steps[0].holdMs 3 -> 8"}));
+  EXPECT_FALSE(macroFieldOutOfRange(m));
+}
+
+// Every number edit's field: a value held is stored as it is, in the field's
+// width, and read back the same.
+TEST(RecordBounds, EveryConfigFieldStoresWhatItsRuleHolds) {
+  for (int i = 0; i < kConfigFieldCount; ++i) {
+    const auto field = static_cast<ConfigField>(i);
+    const FieldRule& rule = ruleOf(field);
+    for (long v : {rule.lo, rule.hi}) {
+      if (!rule.allowed.empty()) v = rule.allowed.back();
+      GameConfig c = soundConfig();
+      setFieldValue(c, field, v);
+      EXPECT_EQ(fieldValue(c, field), v) << rule.name;
+      EXPECT_FALSE(configFieldOutOfRange(c)) << rule.name;
+    }
+  }
 }
 
 }  // namespace

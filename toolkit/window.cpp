@@ -43,6 +43,7 @@ std::unordered_map<WindowId, WindowImplBase*>& registry() {
 }
 std::atomic<WindowId> g_nextId{1};
 ModalHook* g_modalHook = nullptr;
+int g_openDialogs = 0;  // UI thread only
 
 class Dispatcher : public QObject {
  public:
@@ -106,6 +107,8 @@ void destroyDispatcher() {
 }  // namespace detail
 
 void setModalHook(ModalHook* hook) { g_modalHook = hook; }
+
+int WindowImplBase::openDialogCount() { return g_openDialogs; }
 ModalHook* modalHook() { return g_modalHook; }
 
 bool postMessage(WindowId window, std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -218,12 +221,15 @@ int WindowImplBase::showModal() {
   }
   QEventLoop loop;
   native_->loop = &loop;
+  const bool dialog = owner_ != nullptr;
+  if (dialog) ++g_openDialogs;
   if (g_modalHook != nullptr) {
     QTimer::singleShot(0, native_->host.get(), [this] {
       if (g_modalHook != nullptr && !closed_) g_modalHook->onModalStart(*this);
     });
   }
   if (!closed_) loop.exec();
+  if (dialog) --g_openDialogs;
   native_->loop = nullptr;
   if (ownerHost) owner_->enableAfterOwnedModal();
   return result_;

@@ -59,6 +59,9 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   // Runs a nested event loop until the window closes, with the owner
   // disabled meanwhile; returns the modal result.
   int showModal();
+  // Modal loops of owned windows (dialogs) running now: a caller that must
+  // not change what a dialog shows waits until this is 0.
+  static int openDialogCount();
   void showWindow(bool show = true);
   // Posts a close request with `code` as its result.
   void close(int code = IDOK);

@@ -61,7 +61,8 @@ int verify(int argc, char** argv) {
     } else {
       verdict = kj::verifyImage(kind, bytes);
     }
-    if (verdict != "ok") allOk = false;
+    // "ok, but ..." is a backup the manager takes with the changes it lists.
+    if (verdict.rfind("ok", 0) != 0) allOk = false;
     std::cout << path << ": " << verdict << '\n';
   }
   return allOk ? 0 : 1;

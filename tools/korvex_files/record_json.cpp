@@ -511,8 +511,26 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
   }
   FileKind fk = fileKindOf(kind);
   switch (checkFile(fk, image)) {
-    case FileCheck::Ok:
-      return kind == ImageKind::Backup ? checkBackupFile(image, model::builtInCatalogue()).text() : "ok";
+    case FileCheck::Ok: {
+      if (kind == ImageKind::Backup) {
+        const BackupCheck check = checkBackupFile(image, model::builtInCatalogue());
+        if (!check.ok()) return check.text();
+        // Sound, but a load mends fields or finds the library's rules broken:
+        // still "ok" (the manager takes it), and what it would say follows.
+        std::string verdict = "ok";
+        for (const std::string& note : check.blocks.notes()) verdict += (verdict == "ok" ? ", but " : "; ") + note;
+        return verdict;
+      }
+      // What the manager's own intake refuses besides the ranges: a console
+      // beyond 0 to 4, a game the catalogue lacks, a name without NUL.
+      std::string problem;
+      if (kind == ImageKind::Config) {
+        problem = model::configRecordProblem(configOf(image.first<kConfigFileSize>()), model::builtInCatalogue());
+      } else if (kind == ImageKind::Macro) {
+        problem = model::macroRecordProblem(macroOf(image.first<kMacroFileSize>()));
+      }
+      return problem.empty() ? "ok" : "damaged record: " + problem;
+    }
     case FileCheck::WrongSize:
       return "wrong size (" + std::to_string(image.size()) + " bytes, expected " + std::to_string(fileSize(fk)) + ")";
     case FileCheck::DigestMismatch: return "digest mismatch";
@@ -617,6 +635,14 @@ Json parseJson(std::span<const std::uint8_t> text) {
   }
 }
 
+// A packed record the manager would refuse is still packed (crafted files
+// are what the checks are tested with), but the packer is told why.
+void warnUnlessSound(ImageKind kind, std::span<const std::uint8_t> image, std::vector<std::string>* warnings) {
+  if (warnings == nullptr) return;
+  const std::string verdict = verifyImage(kind, image);
+  if (verdict != "ok") warnings->push_back("record: " + verdict + "; the manager will refuse this file");
+}
+
 std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind, std::vector<std::string>* warnings) {
   if (!doc.is_object()) fail("document", "expected an object");
   if (!doc.contains("kind") || !doc["kind"].is_string() || !kindFromName(doc["kind"].get<std::string>(), kind))
@@ -634,6 +660,7 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind, std::vecto
                  std::span<std::uint8_t>(out).subspan(kConfigRecordOffset, model::kGameConfigSize));
       sealImage(out, kConfigDigestOffset);
       checkDigestField(doc, out, kConfigDigestOffset, warnings);
+      warnUnlessSound(kind, out, warnings);
       break;
     }
     case ImageKind::Macro: {
@@ -650,6 +677,7 @@ std::vector<std::uint8_t> packImage(const Json& doc, ImageKind& kind, std::vecto
       packSteps(m["steps"], "macro.steps", rec);
       sealImage(out, kMacroDigestOffset);
       checkDigestField(doc, out, kMacroDigestOffset, warnings);
+      warnUnlessSound(kind, out, warnings);
       break;
     }
     case ImageKind::Curve: {

@@ -28,8 +28,11 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "ok", or why the file would be refused: size, digest, format version, for
-// news the record's structure, for a backup the check of its blocks.
+// "ok", or why the file would be refused: size, digest, format version, a
+// record as the manager's import judges it, for news the record's
+// structure, for a backup the check of its blocks. A backup the manager
+// takes but whose load would mend fields or find the library's rules broken
+// gives "ok, but " and those lines, "; " between them.
 std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image);
 
 // The file's header and every field. Throws JsonError when the bytes cannot

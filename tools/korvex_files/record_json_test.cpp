@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <random>
 
+#include "files/backup_file.h"
 #include "files/file_formats.h"
 #include "files/md5.h"
 #include "files/news_record.h"
+#include "model/catalogue/catalogue.h"
 #include "tools/korvex_files/sample_files.h"
 
 namespace korvex::files::json {
@@ -55,7 +57,13 @@ TEST(RecordJson, FieldsReadWhereTheRecordHoldsThem) {
   EXPECT_EQ(cfg["color"], 0xFF00FF00u);
   EXPECT_EQ(cfg["startup"], true);
   EXPECT_EQ(cfg["console"], 0);
-  EXPECT_EQ(cfg["vibrationStrength"], -3);
+  EXPECT_EQ(cfg["vibrationStrength"], 30);
+  {
+    // Signed fields read as signed (show reads a crafted record too).
+    std::vector<std::uint8_t> crafted = sample("tidy.kxc").bytes;
+    crafted[kConfigRecordOffset + offsetof(model::GameConfig, vibrationStrength)] = 0xFD;
+    EXPECT_EQ(showImage(ImageKind::Config, crafted)["config"]["vibrationStrength"], -3);
+  }
   EXPECT_EQ(cfg["reportIntervalMs"], 8);
   EXPECT_EQ(cfg["thirdPartyMode"], 0);          // 36 = 0b100100: bits 3-4 clear
   EXPECT_EQ(cfg["thirdPartyCarriedBits"], 36);
@@ -268,6 +276,61 @@ TEST(RecordJson, KindFromPath) {
   EXPECT_EQ(k, ImageKind::News);
   EXPECT_FALSE(kindFromPath("/a.kxc/file", k));
   EXPECT_FALSE(kindFromPath("noext", k));
+}
+
+}  // namespace
+}  // namespace korvex::files::json
+
+namespace korvex::files::json {
+namespace {
+
+// verify and pack judge a record as the manager's own intake does.
+TEST(RecordJson, VerifyAndPackJudgeRecordsAsTheManagerDoes) {
+  const std::vector<std::uint8_t> tidy = sample("tidy.kxc").bytes;
+  const model::GameConfig sound = configOf(std::span<const std::uint8_t, kConfigFileSize>(tidy.data(), kConfigFileSize));
+  const struct {
+    void (*craft)(model::GameConfig&);
+    const char* verdict;
+  } cases[] = {
+      {[](model::GameConfig&) {}, "ok"},
+      {[](model::GameConfig& c) { c.gameId = 250; }, "damaged record: its game 250 is not in the catalogue for PS4"},
+      {[](model::GameConfig& c) { c.setConsole(static_cast<model::HostConsole>(7)); },
+       "damaged record: its console is 7; consoles are 0 to 4"},
+      {[](model::GameConfig& c) { c.hipSensitivity = 0; }, "damaged record: hipSensitivity 0 (1..1000)"},
+  };
+  for (const auto& c : cases) {
+    model::GameConfig record = sound;
+    c.craft(record);
+    const auto file = buildConfigFile(record);
+    const std::vector<std::uint8_t> image(file.begin(), file.end());
+    EXPECT_EQ(verifyImage(ImageKind::Config, image), c.verdict);
+    std::vector<std::string> warnings;
+    ImageKind kind;
+    EXPECT_EQ(packImage(showImage(ImageKind::Config, image), kind, &warnings), image);
+    EXPECT_EQ(warnings.empty(), std::string(c.verdict) == "ok") << c.verdict;
+  }
+}
+
+}  // namespace
+}  // namespace korvex::files::json
+
+namespace korvex::files::json {
+namespace {
+
+// A backup the manager takes, but whose load would mend a field or finds
+// the library's rules broken: "ok" with what the load would say.
+TEST(RecordJson, VerifyListsWhatLoadingABackupWouldChangeOrFind) {
+  const model::Catalogue& cat = model::builtInCatalogue();
+  model::MacroLibrary macros;
+  model::ConfigLibrary lib(macros, cat);
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 0), "Alienation");
+  lib.newConfig(*cat.catalogueRecord(model::HostConsole::PS4, 14), "Other");
+  EXPECT_EQ(verifyImage(ImageKind::Backup, buildBackupFile(lib)), "ok");
+  lib.config(1).setNameText("Alienation");
+  lib.config(1).hipSensitivity = 0;
+  EXPECT_EQ(verifyImage(ImageKind::Backup, buildBackupFile(lib)),
+            "ok, but configuration 2 of 2: hipSensitivity 0 -> 1; "
+            "configurations 1 and 2 on PS4 are both named \"Alienation\"");
 }
 
 }  // namespace

@@ -42,10 +42,12 @@ std::vector<Sample> allSamples() {
   cfg.setConsole(model::HostConsole::PS4);
   cfg.setStartup(true);
   cfg.hipSensitivity = 10;
+  cfg.adsSensitivity = 8;
+  cfg.joystickSensitivity = 10;
   cfg.hipYxRatio = 100;
   cfg.adsYxRatio = 100;
   cfg.engineTableId = 1;
-  cfg.vibrationStrength = -3;
+  cfg.vibrationStrength = 30;
   cfg.reserved65 = 7;
   cfg.leftStickStrength = 100;
   cfg.rightStickStrength = 100;

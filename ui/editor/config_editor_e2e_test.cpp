@@ -92,6 +92,11 @@ class EditorSession : public ::testing::Test {
     click(kSaveX, kSaveY);
     Origin box;
     EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    // The simulator's flash starts with a pattern no library reads as; a
+    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
+    // "Save successfully!", so the click is harmless when nothing was asked.
+    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
+    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
     x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());

@@ -11,6 +11,7 @@
 #include "model/config_library.h"
 #include "model/dirty_bits.h"
 #include "model/key_codes.h"
+#include "model/record_bounds.h"
 #include "model/text_codec.h"
 #include "toolkit/containers.h"
 #include "toolkit/controls.h"
@@ -55,26 +56,6 @@ std::optional<long> leadingNumber(const std::string& text) {
 
 void showNumber(tk::CEditUI* edit, long value) {
   if (edit != nullptr) edit->setText(std::to_string(value));
-}
-
-// Each edit's value goes into its field in the field's width.
-template <class Field>
-void takeNumber(const tk::CEditUI* edit, Field& field) {
-  if (edit == nullptr) return;
-  if (const auto v = leadingNumber(edit->getText())) field = static_cast<Field>(*v);
-}
-void takeNumber(const tk::CEditUI* edit, model::LeU16& field) {
-  if (edit == nullptr) return;
-  if (const auto v = leadingNumber(edit->getText())) field = static_cast<std::uint16_t>(*v);
-}
-
-int macrosOwnedBy(const model::MacroLibrary& macros, const GameConfig& record) {
-  int n = 0;
-  for (int i = 0; i < macros.count(); ++i) {
-    const model::MacroRecord& m = macros.macro(i);
-    if (m.macroConsole == record.consoleValue() && m.ownerNameText() == record.nameText()) ++n;
-  }
-  return n;
 }
 
 }  // namespace
@@ -148,16 +129,6 @@ int ConfigEditorPage::showBox(const char* title, std::string_view text, int styl
   return showMessageBox(title, &frame_->window(), text, style);
 }
 
-void ConfigEditorPage::noteChange() {
-  // Changes that reach the record at once count at once: an adapter that is
-  // re-plugged while the editor is open must not reload the library over
-  // them as if nothing were unsaved.
-  const GameConfig* rec = record();
-  if (rec != nullptr && std::memcmp(rec, &opened_, sizeof(GameConfig)) != 0) {
-    state().markDirty(model::kDirtyConfigBlock);
-  }
-}
-
 // ---- opening and leaving -----------------------------------------------------
 
 void ConfigEditorPage::openConfigEditor() {
@@ -190,32 +161,30 @@ void ConfigEditorPage::commitEditor() {
   if (nameEdit_ != nullptr) {
     // Through the rename, so that the name keeps its rules (never another
     // configuration's name, its macros following) however the page is left.
-    const int owned = macrosOwnedBy(state().library.macros(), *rec);
-    if (state().library.renameConfig(state().currentConfigIndex(), nameEdit_->getText()) ==
-            model::RenameResult::Renamed &&
-        owned > 0) {
-      state().markDirty(model::kDirtyMacroBlock);
+    // The name as shown, untouched, is no rename (a name that is not text in
+    // the locale is shown with stand-ins that are not its bytes).
+    if (nameEdit_->getText() != model::fromRecordText(rec->nameText())) {
+      state().library.renameConfig(state().currentConfigIndex(), nameEdit_->getText());
     }
     nameEdit_->setText(model::fromRecordText(rec->nameText()));
   }
-  takeNumber(joystickDeadzone_, rec->joystickDeadzone);
-  if (rec->wheelGame == 1) takeNumber(wheelVibration_, rec->vibrationStrength);
-  else if (rec->wheelGame == 0) takeNumber(vibration_, rec->vibrationStrength);
+  takeNumber(joystickDeadzone_);
+  if (rec->wheelGame == 1) takeNumber(wheelVibration_);
+  else if (rec->wheelGame == 0) takeNumber(vibration_);
   if (rec->wheelModel() == kAngleChoiceModel) {
     const int choice = angleChoice_ != nullptr ? angleChoice_->getCurSel() : -1;
     if (choice == 0 || choice == 1) rec->steeringAngle = kAngleChoices[choice];
   } else {
-    takeNumber(steeringAngle_, rec->steeringAngle);
+    takeNumber(steeringAngle_);
   }
-  takeNumber(joystickSensitivity_, rec->joystickSensitivity);
+  takeNumber(joystickSensitivity_);
   if (thirdPartyModes_ != nullptr && thirdPartyModes_->getCurSel() >= 0) {
     rec->setThirdPartyMode(static_cast<std::uint8_t>(thirdPartyModes_->getCurSel() & 0x03));
   }
-  takeNumber(steeringDeadzone_, rec->steeringDeadzone);
-  takeNumber(stickDeadzone_, rec->stickDeadzone);
-  takeNumber(adsSensitivity_, rec->adsSensitivity);
-  takeNumber(hipSensitivity_, rec->hipSensitivity);
-  noteChange();
+  takeNumber(steeringDeadzone_);
+  takeNumber(stickDeadzone_);
+  takeNumber(adsSensitivity_);
+  takeNumber(hipSensitivity_);
 }
 
 // ---- the controller and its key buttons ---------------------------------------
@@ -424,7 +393,6 @@ void ConfigEditorPage::chooseWheelModel() {
   showNumber(joystickSensitivity_, rec->joystickSensitivity);
   showKeyOnButton(switchKeyButton_, rec->switchKey);
   refreshKeyButtons();
-  noteChange();
 }
 
 // ---- colour, name, numbers -------------------------------------------------------
@@ -439,56 +407,74 @@ void ConfigEditorPage::stepColor() {
   }
   colorButton_->setBkColor(c);
   rec->color = c;
-  noteChange();
 }
 
 void ConfigEditorPage::onNameLostFocus() {
   GameConfig* rec = record();
   if (rec == nullptr || nameEdit_ == nullptr) return;
   const std::string typed = nameEdit_->getText();
-  if (!typed.empty()) {
-    const int owned = macrosOwnedBy(state().library.macros(), *rec);
-    switch (state().library.renameConfig(state().currentConfigIndex(), typed)) {
-      case model::RenameResult::Renamed:
-        // The macros' owner names live in the macro block, which must then
-        // reach the adapter with the renamed configuration.
-        if (owned > 0) state().markDirty(model::kDirtyMacroBlock);
-        break;
-      case model::RenameResult::SameName:
-        showBox(kRenameWarningTitle, model::kMsgSameGameName, MB_OK);
-        break;
-      case model::RenameResult::Unchanged:
-        break;
-    }
+  bool sameName = false;
+  if (!typed.empty() && typed != model::fromRecordText(rec->nameText())) {
+    // A rename moves the macros' owner names too (in the macro block).
+    sameName = state().library.renameConfig(state().currentConfigIndex(), typed) == model::RenameResult::SameName;
   }
-  // The name as stored: the old one, or the new one as far as it was kept.
+  // The name as stored: the old one, or the new one as far as it was kept;
+  // shown before the warning, so the box's own focus loss finds no change.
   nameEdit_->setText(model::fromRecordText(rec->nameText()));
-  noteChange();
+  if (sameName) showBox(kRenameWarningTitle, model::kMsgSameGameName, MB_OK);
+}
+
+std::optional<model::ConfigField> ConfigEditorPage::fieldOf(const tk::CEditUI* edit) const {
+  using model::ConfigField;
+  if (edit == nullptr) return std::nullopt;
+  if (edit == joystickDeadzone_) return ConfigField::JoystickDeadzone;
+  if (edit == vibration_ || edit == wheelVibration_) return ConfigField::VibrationStrength;
+  if (edit == joystickSensitivity_) return ConfigField::JoystickSensitivity;
+  if (edit == stickDeadzone_) return ConfigField::StickDeadzone;
+  if (edit == hipSensitivity_) return ConfigField::HipSensitivity;
+  if (edit == adsSensitivity_) return ConfigField::AdsSensitivity;
+  if (edit == steeringAngle_) return ConfigField::SteeringAngle;
+  if (edit == steeringDeadzone_) return ConfigField::SteeringDeadzone;
+  return std::nullopt;
+}
+
+std::optional<long> ConfigEditorPage::checkedNumber(tk::CEditUI* edit) {
+  GameConfig* rec = record();
+  const std::optional<model::ConfigField> field = fieldOf(edit);
+  if (rec == nullptr || !field) return std::nullopt;
+  const long stored = model::fieldValue(*rec, *field);
+  const std::optional<long> value = leadingNumber(edit->getText());
+  // An emptied edit, and the stored value itself, change nothing.
+  if (!value || *value == stored) {
+    showNumber(edit, stored);
+    return std::nullopt;
+  }
+  // The angle has the editor's own range and warning; every field takes
+  // only what a later read of the record accepts (model/record_bounds.h).
+  const bool angle = *field == model::ConfigField::SteeringAngle;
+  const bool held = angle ? *value >= kMinSteeringAngle && *value <= kMaxSteeringAngle
+                          : model::ruleOf(*field).holds(*value);
+  if (!held) {
+    // The stored value is back before the warning, so the focus loss that
+    // the box itself causes finds nothing more to check.
+    showNumber(edit, stored);
+    if (angle) showBox(kWarning, kMsgAngleRange, MB_OK);
+    return std::nullopt;
+  }
+  return value;
+}
+
+void ConfigEditorPage::takeNumber(tk::CEditUI* edit) {
+  const std::optional<long> value = checkedNumber(edit);
+  GameConfig* rec = record();
+  if (value && rec != nullptr) model::setFieldValue(*rec, *fieldOf(edit), *value);
 }
 
 void ConfigEditorPage::onNumberLostFocus(tk::CControlUI* control) {
-  const GameConfig* rec = record();
   auto* edit = dynamic_cast<tk::CEditUI*>(control);
-  if (rec == nullptr || edit == nullptr) return;
-  long stored = 0;
-  if (edit == joystickDeadzone_) stored = rec->joystickDeadzone;
-  else if (edit == vibration_ || edit == wheelVibration_) stored = rec->vibrationStrength;
-  else if (edit == joystickSensitivity_) stored = rec->joystickSensitivity;
-  else if (edit == stickDeadzone_) stored = rec->stickDeadzone;
-  else if (edit == hipSensitivity_) stored = rec->hipSensitivity.get();
-  else if (edit == adsSensitivity_) stored = rec->adsSensitivity.get();
-  else if (edit == steeringAngle_) stored = rec->steeringAngle.get();
-  else if (edit == steeringDeadzone_) stored = rec->steeringDeadzone;
-  else return;
-  const std::optional<long> value = leadingNumber(edit->getText());
-  if (!value) {
-    showNumber(edit, stored);
-    return;
-  }
-  if (edit == steeringAngle_ && (*value < kMinSteeringAngle || *value > kMaxSteeringAngle)) {
-    showBox(kWarning, kMsgAngleRange, MB_OK);
-    showNumber(edit, stored);
-  }
+  if (record() == nullptr || !fieldOf(edit)) return;
+  // A value that passes stays in the edit; commitEditor takes it.
+  checkedNumber(edit);
 }
 
 // ---- notifications -----------------------------------------------------------------
@@ -509,7 +495,6 @@ void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
   } else if (dialogs_.isDialogButton(name)) {
     openDialog(name);
   }
-  noteChange();
 }
 
 void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
@@ -520,7 +505,6 @@ void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
   } else if (isKeyButton(msg.sender)) {
     clearSlotKey(msg.sender, *rec, keyMap_);
   }
-  noteChange();
 }
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {

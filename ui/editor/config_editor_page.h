@@ -10,16 +10,19 @@
 // Key captures, right-click clears, the colour, the name, a wheel model
 // choice and the settings dialogs reach the record at once; the number edits
 // and the two drop lists are written by commit() (commitEditor), which the
-// Home page runs before it takes over. The configuration block is marked
-// changed when a byte of the record differs from the record as the editor
-// opened it: by commit(), and already when a change reaches the record.
+// Home page runs before it takes over. Nothing is marked: what is unsaved
+// follows from the record's bytes against what the adapter holds
+// (ManagerState). Every number edit hands the record only what the one
+// table of field bounds holds (model/record_bounds.h).
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/game_config.h"
+#include "model/record_bounds.h"
 #include "ui/editor/editor_dialogs.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -91,6 +94,14 @@ class ConfigEditorPage : public Page {
   void stepColor();
   void onNameLostFocus();
   void onNumberLostFocus(tk::CControlUI* edit);
+  // The record field a number edit holds; nothing for other controls.
+  std::optional<model::ConfigField> fieldOf(const tk::CEditUI* edit) const;
+  // The edit's value when the record may take it and it differs from the
+  // stored one. Otherwise the edit shows the stored value again, after the
+  // angle's warning when the angle is out of range.
+  std::optional<long> checkedNumber(tk::CEditUI* edit);
+  // checkedNumber, stored into the record.
+  void takeNumber(tk::CEditUI* edit);
   int currentControllerPage() const { return controllerPage_; }
 
  private:
@@ -98,9 +109,6 @@ class ConfigEditorPage : public Page {
   model::GameConfig* record() const;
   KeyBindingContext bindingContext();
 
-  // Marks the configuration block when the record differs from the record
-  // as opened.
-  void noteChange();
   void onClick(tk::TNotifyUI& msg);
   void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);

@@ -13,6 +13,7 @@
 #include "model/catalogue/catalogue.h"
 #include "model/console_buttons.h"
 #include "model/key_codes.h"
+#include "model/record_bounds.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
@@ -23,6 +24,7 @@
 #include "ui/home/home_page.h"
 #include "ui/keys/keymap_dlg.h"
 #include "ui/keys/keys_test_support.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/testing/page_test_host.h"
 
 namespace korvex::ui {
@@ -69,6 +71,8 @@ class EditorUi : public ::testing::Test {
     int index = -1;
     EXPECT_EQ(lib().newConfig(*cat.catalogueRecord(console, at), name, &index), model::AddConfigResult::Added);
     lib().setCurrentConsole(before);
+    // As if the adapter held it: nothing unsaved until the test changes something.
+    data->adapterWrote(model::kAllBlocks);
     return index;
   }
   // Opens record `index` as "Edit" does.
@@ -110,10 +114,14 @@ class EditorUi : public ::testing::Test {
   ConfigEditorPage* page = nullptr;
 };
 
-TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndItsDefaultsCountAsNoChange) {
+// The defaults of opening are stored in the record, which then differs from
+// what the adapter holds: Save writes them (the dirty state follows the
+// bytes, so the Save indicator never hides a difference).
+TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndStoresItsDefaults) {
   const int index = add(HostConsole::PS4, "Mine");
   lib().config(index).stickDeadzone = 0;
   lib().config(index).buttonCount = 20;
+  data->adapterWrote(model::kAllBlocks);  // the adapter holds the record with 0 and 20
   homePage->showConsole(0);
   ASSERT_TRUE(ui.selectItem(*wnd, "listConfigs", 0));
   ui.click(*wnd, "btnEdit");
@@ -141,7 +149,7 @@ TEST_F(EditorUi, OpeningFromTheHomePageShowsTheRecordAndItsDefaultsCountAsNoChan
 
   home();
   EXPECT_EQ(wnd->currentPage(), page_index::kHome);
-  EXPECT_EQ(data->dirtyMask(), 0) << "the defaults of opening are no change";
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock) << "the record holds the defaults, the adapter not yet";
   EXPECT_EQ(rec().stickDeadzone, 16);
 }
 
@@ -408,6 +416,64 @@ TEST_F(EditorUi, LeavingKeepsACatalogueNameOf39Bytes) {
   EXPECT_EQ(data->dirtyMask(), 0);
 }
 
+// Every number edit, emptied, cut to 0 or set past its field's bounds and
+// then left by a click elsewhere, by Home or by the adapter's removal (which
+// commits the editor with the edit still holding its text): the record never
+// holds a value that a read of it would refuse, the angle warns once, and
+// the other edits show the stored value again.
+TEST_F(EditorUi, NoNumberEditHandsTheRecordAValueOutsideItsBounds) {
+  const struct {
+    const char* edit;
+    model::ConfigField field;
+    const char* pastRange;
+  } edits[] = {
+      {"editHipSensitivity", model::ConfigField::HipSensitivity, "1001"},
+      {"editADSSensitivity", model::ConfigField::AdsSensitivity, "5000"},
+      {"editJoystickDeadzone", model::ConfigField::JoystickDeadzone, "101"},
+      {"editJoystickSensitivity", model::ConfigField::JoystickSensitivity, "127"},
+      {"editSteeringAngle", model::ConfigField::SteeringAngle, "9999"},
+      {"editSterringDeadzone", model::ConfigField::SteeringDeadzone, "255"},
+      {"editSW_VibrationStrength", model::ConfigField::VibrationStrength, "101"},
+      {"editstickDeadzone", model::ConfigField::StickDeadzone, "300"},
+  };
+  enum class Exit { Click, Home, Removal };
+  open(add(HostConsole::PS4, "Race", kPs4NeedForSpeedRivals));
+  ASSERT_EQ(rec().wheelGame, 1);
+  for (const auto& e : edits) {
+    for (const char* typed : {"", "0", e.pastRange}) {
+      for (Exit exit : {Exit::Click, Exit::Home, Exit::Removal}) {
+        SCOPED_TRACE(std::string(e.edit) + " \"" + typed + "\" exit " + std::to_string(int(exit)));
+        open(data->currentConfigIndex());
+        const long stored = model::fieldValue(rec(), e.field);
+        const bool angle = e.field == model::ConfigField::SteeringAngle;
+        const bool refused = std::string(typed).empty() || !model::ruleOf(e.field).holds(std::stol(typed)) ||
+                             (angle && std::stol(typed) < kMinSteeringAngle);
+        const std::size_t boxesBefore = ui.seenDialogs().size();
+        auto* edit = static_cast<tk::CEditUI*>(find(e.edit));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(typed);
+        const bool warns = angle && !std::string(typed).empty() && std::stol(typed) != stored;
+        if (warns) ui.expectDialog("MessageBoxDlg", tk::IDOK);
+        switch (exit) {
+          case Exit::Click: ui.leave(*wnd, e.edit); break;
+          case Exit::Home: home(); break;
+          case Exit::Removal: wnd->commitPage(page_index::kConfigEditor); break;
+        }
+        ui.processEvents();
+        EXPECT_EQ(model::configFieldOutOfRange(rec()).value_or("within"), "within");
+        if (refused) {
+          EXPECT_EQ(model::fieldValue(rec(), e.field), stored);
+        }
+        EXPECT_EQ(ui.seenDialogs().size() - boxesBefore, warns ? 1u : 0u);
+        if (exit == Exit::Click) {
+          EXPECT_EQ(text(e.edit), refused ? std::to_string(stored) : typed);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(ui.unansweredDialogs() == 0);
+}
+
 TEST_F(EditorUi, TheSteeringAngleIsChecked40To900AndTheDfpTakesItsAngleFromTheChoice) {
   open(add(HostConsole::PS4, "Race", kPs4NeedForSpeedRivals));
   ASSERT_NE(rec().wheelModel(), kAngleChoiceModel);
@@ -541,6 +607,7 @@ TEST_F(EditorUi, AWheelGameTakesTheWheelPagesVibrationAndNegativeValuesSurvive) 
   const int index = add(HostConsole::PS4, "Race", kPs4NeedForSpeedRivals);
   lib().config(index).vibrationStrength = -20;
   lib().config(index).joystickSensitivity = -3;
+  data->adapterWrote(model::kAllBlocks);  // as a record from elsewhere may hold them
   open(index);
   EXPECT_EQ(text("editSW_VibrationStrength"), "-20");
   home();
@@ -635,6 +702,63 @@ TEST_F(EditorUi, RendersTheEditorOfEveryConsole) {
     EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_EDITOR_RENDER_DIR "/editor_page" + std::to_string(controllerPage) +
                                          ".png"));
   }
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while the editor is open is not read under it;
+// back on the Home page it is read when nothing is unsaved, and never over
+// a change made meanwhile, which the next Save writes.
+TEST_F(EditorUi, AnArrivalWhileTheEditorIsOpenWaitsForTheHomePage) {
+  const int index = add(HostConsole::PS4, "Mine");
+  open(index);
+  GameConfig* before = &rec();
+  wnd->sendMessage(kMsgAdapterReady);
+  EXPECT_TRUE(ui.seenDialogs().empty()) << "nothing read under the editor";
+  EXPECT_EQ(data->currentConfig(), before);
+
+  // A change made after the arrival: Home reads nothing over it.
+  enter("editHipSensitivity", "321");
+  home();
+  EXPECT_TRUE(ui.seenDialogs().empty());
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).hipSensitivity.get(), 321);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
+
+  // Nothing unsaved: the next arrival under the editor is read on Home.
+  data->adapterWrote(model::kAllBlocks);
+  open(index);
+  wnd->sendMessage(kMsgAdapterReady);
+  EXPECT_TRUE(ui.seenDialogs().empty());
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  home();
+  ASSERT_EQ(ui.seenDialogs().size(), 1u);
+  EXPECT_EQ(ui.seenDialogs()[0], "ProgressDlg") << "the read, once Home is shown";
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// The name edit shows a name that is no text in the locale with stand-ins;
+// left untouched, the record keeps its bytes (and its macros their owner).
+TEST_F(EditorUi, ANameThatIsNoTextInTheLocaleSurvivesLeavingTheEditorUntouched) {
+  const int index = add(HostConsole::PS4, "Plain");
+  lib().config(index).setNameText("Caf\xe9");
+  ASSERT_EQ(lib().macros().newMacro(lib().config(index)), model::NewMacroResult::Added);
+  data->adapterWrote(model::kAllBlocks);
+  open(index);
+  ui.leave(*wnd, "editPlayName");
+  home();
+  EXPECT_EQ(lib().config(index).nameText(), "Caf\xe9");
+  EXPECT_EQ(lib().macros().macro(0).ownerNameText(), "Caf\xe9");
+  EXPECT_EQ(data->dirtyMask(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "device/flash_image.h"
 #include "device/library_blocks.h"
 #include "model/library_check.h"
+#include "toolkit/win_defs.h"
 #include "ui/common/message_box.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -16,14 +17,19 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   ManagerState& state = frame.state();
   model::ConfigLibrary& lib = state.library;
   if (madeStartup != nullptr) *madeStartup = false;
+  // A library that could not be read is never replaced without a word: it
+  // may be all the player had (a backup keeps it as it is).
+  if (state.adapterUnreadable() &&
+      showMessageBox("Warning", &frame.window(), kMsgReplaceUnreadable, MB_YESNO) != tk::IDYES) {
+    return false;
+  }
   switch (lib.ensureStartupForSave()) {
     case model::StartupCheck::NoStartup:
       showMessageBox("Warning", &frame.window(), model::kMsgNoStartup, MB_OK);
       return false;
     case model::StartupCheck::MadeStartup:
-      // The new start-up mark lives in the configuration block, which must
-      // then be written whatever else changed.
-      state.markDirty(model::kDirtyConfigBlock);
+      // The new start-up mark is a change of the configuration block, which
+      // the save mask below therefore holds.
       if (madeStartup != nullptr) *madeStartup = true;
       break;
     case model::StartupCheck::Ready:
@@ -31,7 +37,8 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   }
   device::DeviceLink& link = frame.link();
   std::string error;
-  if (!device::buildSaveJob(link.job(), state.saveMask(), model::bytesOf(lib.macros().block()),
+  const std::uint8_t written = state.saveMask();
+  if (!device::buildSaveJob(link.job(), written, model::bytesOf(lib.macros().block()),
                             model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock()), error)) {
     link.setLastError(error);
     frame.postUsbError();
@@ -41,8 +48,9 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
     frame.postUsbError();
     return false;
   }
-  state.clearDirty();
+  // Verified by the read-back: the adapter holds these blocks now.
   state.setAdapterUnreadable(false);
+  state.adapterWrote(written);
   showMessageBox(kSaveTitle, &frame.window(), kMsgSaveOk, MB_OK);
   return true;
 }
@@ -54,21 +62,33 @@ std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame)
   return frame.link().libraryBlocks();
 }
 
-ReadResult readLibrary(MainFrame& frame, std::string* reason) {
+ReadResult readLibrary(MainFrame& frame, ReadNotes* notes, bool onArrival) {
   const auto blocks = readAdapterBlocks(frame);
   if (!blocks) return ReadResult::Failed;
   ManagerState& state = frame.state();
+  if (onArrival) {
+    // The adapter that left holds what the manager last read or wrote: what
+    // the manager shows, unsaved changes included, stays as it is.
+    if (state.adapterHoldsExactly(blocks->macros, blocks->configs, blocks->engine)) return ReadResult::Unchanged;
+  }
   const model::LibraryVerdict verdict =
       model::loadLibraryBlocks(state.library, state.catalogue, blocks->macros, blocks->configs, blocks->engine);
   if (!verdict.loadable()) {
-    if (reason != nullptr) *reason = verdict.reason();
+    if (notes != nullptr) {
+      notes->reason = verdict.reason();
+      notes->problems = verdict.problems();
+    }
     state.setAdapterUnreadable(true);
+    state.forgetAdapter();
     return ReadResult::Unreadable;
   }
+  if (notes != nullptr) notes->changes = verdict.notes();
   state.setAdapterUnreadable(false);
   // The editor's record came from the library just replaced.
   state.clearCurrentConfig();
-  state.clearDirty();
+  // The bytes as read: a field the load mended differs from them, so the
+  // library shows as unsaved until a Save writes the mended record.
+  state.adapterHolds(blocks->macros, blocks->configs, blocks->engine);
   return ReadResult::Loaded;
 }
 

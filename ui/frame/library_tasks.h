@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvex::device {
 struct LibraryBlocks;
@@ -27,10 +28,14 @@ inline constexpr std::uintptr_t kAdapterReadyGoHome = 1;
 inline constexpr char kSaveTitle[] = "Save Configuration ";  // with its trailing blank
 inline constexpr char kMsgSaveOk[] = "\nSave successfully!";
 inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be read; Save will replace it.";
+// Asked before a Save replaces a library that could not be read.
+inline constexpr char kMsgReplaceUnreadable[] =
+    "What Korvex holds could not be read.\nSave replaces all of it with what the manager shows. Go on?";
 
 // Save as the Home page's "btnSave" does it; true when the blocks were
-// written, verified and the mask cleared. After a read whose blocks failed
-// the checks it writes all three, replacing what the adapter held. `madeStartup` is set when the
+// written and verified. After a read whose blocks failed the checks it asks
+// first (kMsgReplaceUnreadable), then writes all three, replacing what the
+// adapter held. `madeStartup` is set when the
 // start-up rule marked a record. Every message has been shown.
 bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 
@@ -39,14 +44,24 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup = nullptr);
 std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame);
 
 enum class ReadResult {
-  Loaded,      // the library now holds what the adapter holds; nothing is dirty
+  Loaded,      // the library now holds what the adapter holds
+  Unchanged,   // the adapter holds what the manager last read or wrote; the library is as it was
   Unreadable,  // the blocks failed the checks; the library is as it was
   Failed,      // the link failed (lastError says why); the library is as it was
 };
 
+// What a read found: why the blocks could not be used (Unreadable), or the
+// fields a load brought into range and the library rules the records break
+// (Loaded), each a plain line.
+struct ReadNotes {
+  std::string reason;                  // the first problem
+  std::vector<std::string> problems;   // every problem, `reason` first
+  std::vector<std::string> changes;
+};
+
 // Reads the three blocks under the progress dialog "Reading Korvex" and
-// loads them when every check passes. `reason` gets the checks' reason for
-// Unreadable.
-ReadResult readLibrary(MainFrame& frame, std::string* reason = nullptr);
+// loads them when every check passes. `onArrival`: blocks equal to what the
+// adapter is known to hold leave the library as it is (Unchanged).
+ReadResult readLibrary(MainFrame& frame, ReadNotes* notes = nullptr, bool onArrival = false);
 
 }  // namespace korvex::ui

@@ -2,13 +2,14 @@
 // ManagerState: what every page of the main window shares for the run.
 // The macro and configuration libraries, the catalogue, the news buffer,
 // the adapter's firmware version as far as the manager knows it, the dirty
-// mask of the three flash blocks (with observers, so the Save indicator
-// always shows it), and the configuration the editor and the macro pages
-// work on. One instance lives as long as the main window's pages.
+// mask of the three flash blocks, derived from what the adapter is known to
+// hold (with observers, so the Save indicator always shows it), and the
+// configuration the editor and the macro pages work on. One instance lives as long as the main window's pages.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,24 +36,56 @@ class ManagerState {
   // unless something that learns it fills it in.
   std::array<std::uint8_t, 3> firmwareVersion{};
 
-  // The dirty mask. Every change tells the observers the new mask.
+  // What the adapter is known to hold, block by block: the blocks as the
+  // last read that loaded found them, as the last verified Save or restore
+  // wrote them. A block never known is taken to be blank, as a fresh
+  // adapter's (and a fresh start's) is. This is the one baseline of the
+  // dirty state: nothing marks a change by hand.
+  enum class Block : std::uint8_t { Macros = model::kDirtyMacroBlock, Configs = model::kDirtyConfigBlock,
+                                    Engine = model::kDirtyEngineBlock };
+  // A read whose blocks loaded (the bytes as read, before any mend).
+  void adapterHolds(std::span<const std::uint8_t> macros, std::span<const std::uint8_t> configs,
+                    std::span<const std::uint8_t> engine);
+  // A verified Save or restore wrote the library's present `blocks`.
+  void adapterWrote(std::uint8_t blocks);
+  // What the adapter holds is not known (no read yet, a read that failed or
+  // could not be used): every block is taken to be blank.
+  void forgetAdapter();
+  // The blocks whose content is known (dirty-bit values), and a known
+  // block's bytes (empty when unknown).
+  std::uint8_t knownBlocks() const { return known_; }
+  std::span<const std::uint8_t> knownBlock(Block block) const;
+  // True when the three blocks are known and equal these (the current
+  // console aside, as for the dirty mask).
+  bool adapterHoldsExactly(std::span<const std::uint8_t> macros, std::span<const std::uint8_t> configs,
+                           std::span<const std::uint8_t> engine) const;
+
+  // The dirty mask, derived: the blocks of the library that differ from what
+  // the adapter is known to hold (the configuration block's current console
+  // excepted: switching the console alone is no change). An undone change
+  // is no change.
+  std::uint8_t dirtyMask() const;
+  bool isDirty() const { return dirtyMask() != 0; }
+  // The one place every change goes through on its way to the Save
+  // indicator: the page host calls it after each notification, message and
+  // dropped file, the library's roads after a read or a save. Observers hear
+  // the mask when it differs from the one they last heard.
   using DirtyObserver = std::function<void(std::uint8_t mask)>;
-  void markDirty(std::uint8_t bits);
-  void clearDirty();
-  std::uint8_t dirtyMask() const { return dirty_; }
-  bool isDirty() const { return dirty_ != 0; }
+  void refreshDirty();
   void addDirtyObserver(DirtyObserver observer);
 
-  // What the adapter holds failed the checks when it was read: the next
-  // Save writes all three blocks, so the adapter holds one whole library
-  // again. A successful load or save clears it.
+  // What the adapter holds failed the checks when it was read (its blocks
+  // are then not known, so the next Save writes all three). A successful
+  // load, save or restore clears it.
   void setAdapterUnreadable(bool unreadable) { adapterUnreadable_ = unreadable; }
   bool adapterUnreadable() const { return adapterUnreadable_; }
-  // The blocks the next Save writes.
+  // The blocks the next Save writes: nothing while nothing differs; else the
+  // blocks that differ and every block whose content is not known (never
+  // read, or unreadable), so the adapter ends up holding one whole library.
   std::uint8_t saveMask() const {
-    return adapterUnreadable_ && dirty_ != 0
-               ? static_cast<std::uint8_t>(model::kDirtyConfigBlock | model::kDirtyMacroBlock | model::kDirtyEngineBlock)
-               : dirty_;
+    const std::uint8_t dirty = dirtyMask();
+    if (dirty == 0) return 0;
+    return static_cast<std::uint8_t>(dirty | (model::kAllBlocks & ~known_));
   }
 
   std::uint8_t currentConsole() const { return library.block().currentConsole; }
@@ -68,7 +101,16 @@ class ManagerState {
  private:
   void onRecordRemoved(int index);
 
-  std::uint8_t dirty_ = 0;
+  // The baseline of each block: what the adapter is known to hold, or zeros.
+  std::span<const std::uint8_t> baseline(Block block) const;
+  std::span<std::uint8_t> baselineBytes(Block block);
+  std::span<const std::uint8_t> libraryBytes(Block block) const;
+
+  std::vector<std::uint8_t> known_macros_;
+  std::vector<std::uint8_t> known_configs_;
+  std::vector<std::uint8_t> known_engine_;
+  std::uint8_t known_ = 0;
+  std::uint8_t heard_ = 0;  // the mask the observers last heard
   bool adapterUnreadable_ = false;
   std::vector<DirtyObserver> dirtyObservers_;
   int current_ = -1;

@@ -1,5 +1,7 @@
 #include "ui/frame/page_host.h"
 
+#include "ui/frame/manager_state.h"
+
 #include "toolkit/builder.h"
 #include "toolkit/containers.h"
 #include "toolkit/controls.h"
@@ -85,8 +87,15 @@ void PageHost::setBackground(const std::string& image) {
   if (background_ != nullptr) background_->setBkImage(image);
 }
 
+bool PageHost::dispatch(tk::TNotifyUI& msg) {
+  const bool handled = router_.dispatch(msg);
+  frame_.state().refreshDirty();
+  return handled;
+}
+
 void PageHost::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   for (auto& p : pages_) p->onMessage(msg, wParam, lParam);
+  frame_.state().refreshDirty();
 }
 
 }  // namespace korvex::ui
@@ -97,6 +106,7 @@ void PageHost::dropFiles(const std::vector<std::string>& paths) {
   Page* shown = page(currentPage());
   if (shown == nullptr || !shown->isBound()) return;
   for (const std::string& path : paths) shown->dropFile(path);
+  frame_.state().refreshDirty();
 }
 
 }  // namespace korvex::ui

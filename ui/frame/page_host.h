@@ -32,6 +32,10 @@ class PageHost {
   // Adds a page before the window is created; its handlers join the router.
   void addPage(std::unique_ptr<Page> page);
   NotifyRouter& router() { return router_; }
+  // Routes a notification through the table; then the shared state tells
+  // the Save indicator what the handler changed. Whatever a page or dialog
+  // changes reaches the indicator this way: nothing marks by hand.
+  bool dispatch(tk::TNotifyUI& msg);
   Page* page(int index) const;
 
   // Once the window's layout is built: the tab layout and the frame's title

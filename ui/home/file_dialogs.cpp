@@ -56,10 +56,27 @@ tk::FileDialogRequest exchangeFileRequest(files::FileKind kind, std::string titl
   return request;
 }
 
+namespace {
+
+int g_openFileDialogs = 0;  // UI thread only
+
+// Counts a file dialog while it is open (its nested loop delivers messages).
+struct FileDialogOpen {
+  FileDialogOpen() { ++g_openFileDialogs; }
+  ~FileDialogOpen() { --g_openFileDialogs; }
+  FileDialogOpen(const FileDialogOpen&) = delete;
+  FileDialogOpen& operator=(const FileDialogOpen&) = delete;
+};
+
+}  // namespace
+
+bool fileDialogOpen() { return g_openFileDialogs > 0; }
+
 std::optional<std::string> askOpenExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
                                                const std::string& title) {
   tk::FileDialogRequest request = exchangeFileRequest(kind, title);
   request.confirmOverwrite = false;
+  const FileDialogOpen open;
   std::optional<std::string> path = tk::getOpenFileName(&owner, request);
   if (path) rememberExchangeFolder(kind, *path);
   return path;
@@ -69,6 +86,7 @@ std::optional<std::string> askSaveExchangeFile(tk::WindowImplBase& owner, files:
                                                const std::string& title, const std::string& defaultName) {
   tk::FileDialogRequest request = exchangeFileRequest(kind, title, defaultName);
   request.confirmOverwrite = true;
+  const FileDialogOpen open;
   std::optional<std::string> path = tk::getSaveFileName(&owner, request);
   if (path) rememberExchangeFolder(kind, *path);
   return path;

@@ -35,6 +35,10 @@ void rememberExchangeFolder(files::FileKind kind, const std::string& chosenPath)
 
 // The chosen path, or nothing when the user cancelled. The open dialog
 // offers existing files only; the save dialog asks before replacing one.
+// True while one of the file dialogs below is open: the library must not be
+// replaced under an import or export in progress.
+bool fileDialogOpen();
+
 std::optional<std::string> askOpenExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,
                                                const std::string& title);
 std::optional<std::string> askSaveExchangeFile(tk::WindowImplBase& owner, files::FileKind kind,

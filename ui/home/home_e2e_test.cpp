@@ -85,6 +85,11 @@ class HomeSession : public ::testing::Test {
     click(main, kSaveX, kSaveY);
     Origin box;
     ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    // The simulator's flash starts with a pattern no library reads as; a
+    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
+    // "Save successfully!", so the click is harmless when nothing was asked.
+    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
+    ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
     click(box, kBoxOkX, kBoxOkY);
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());

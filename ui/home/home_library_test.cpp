@@ -18,6 +18,7 @@
 #include "sim/adapter_emulator.h"
 #include "toolkit/controls.h"
 #include "ui/frame/library_tasks.h"
+#include "ui/home/help_dlg.h"
 #include "ui/home/home_page.h"
 #include "ui/testing/page_test_host.h"
 
@@ -44,6 +45,7 @@ class HomeLibrary : public ::testing::Test {
   void addRecord(const std::string& name, int catalogue = 0) {
     ASSERT_EQ(lib().newConfig(*host.state().catalogue.catalogueRecord(HostConsole::PS4, catalogue), name),
               model::AddConfigResult::Added);
+    host.state().refreshDirty();
   }
   // Puts these three blocks into the adapter, as a save would.
   void flashBlocks(const Bytes& macros, const Bytes& configs, const Bytes& engine) {
@@ -69,6 +71,15 @@ class HomeLibrary : public ::testing::Test {
     host.wnd().sendMessage(kMsgAdapterReady);
   }
   bool noteShown() { return host.wnd().findControl("lblLibraryNote")->isVisible(); }
+  // A manager started afresh: nothing held, nothing known of the adapter.
+  void freshStart() {
+    std::memset(&lib().block(), 0, sizeof(model::ConfigBlock));
+    std::memset(&lib().engineBlock(), 0, sizeof(model::EngineBlock));
+    std::memset(&lib().macros().block(), 0, sizeof(model::MacroBlock));
+    host.state().forgetAdapter();
+  }
+  // What the library holds now counts as what the adapter holds: nothing is unsaved.
+  void nothingUnsaved() { host.state().adapterWrote(model::kAllBlocks); }
   std::string save() { return host.wnd().findControl("btnSave")->getText(); }
 
   PageTestHost host;
@@ -80,7 +91,6 @@ TEST_F(HomeLibrary, ALibrarySavedIsLoadedByteForByteWhenTheAdapterArrives) {
   addRecord("First");
   addRecord("Second", 1);
   ASSERT_TRUE(lib().setStartup("First"));
-  host.state().markDirty(0x07);
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, box, tk::IDOK);
@@ -88,8 +98,7 @@ TEST_F(HomeLibrary, ALibrarySavedIsLoadedByteForByteWhenTheAdapterArrives) {
   ASSERT_EQ(box.text, "\nSave successfully!");
   const Bytes saved = libraryBlocks();
   // A manager started afresh holds nothing; the arrival loads the adapter's.
-  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
-  std::memset(&lib().block(), 0, sizeof(model::ConfigBlock));
+  freshStart();
   arrive();
   EXPECT_EQ(libraryBlocks(), saved);
   EXPECT_EQ(lib().count(), 2);
@@ -104,6 +113,7 @@ TEST_F(HomeLibrary, ErasedAndAllZeroBlocksLoadAsAnEmptyLibrary) {
     flashBlocks(Bytes(model::kMacroBlockSize, fill), Bytes(model::kConfigBlockSize, fill),
                 Bytes(model::kEngineBlockSize, fill));
     addRecord("Before");
+    nothingUnsaved();
     arrive();
     EXPECT_EQ(lib().count(), 0);
     EXPECT_FALSE(noteShown());
@@ -119,6 +129,7 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
       [](model::ConfigBlock& c, model::MacroBlock&) { c.configs[0].gameId = 250; },
   };
   addRecord("Kept");
+  nothingUnsaved();
   const Bytes before = libraryBlocks();
   for (std::size_t i = 0; i < std::size(damage); ++i) {
     SCOPED_TRACE(i);
@@ -127,6 +138,7 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
     damage[i](*configs, *macros);
     flashBlocks(bytes(model::bytesOf(*macros)), bytes(model::bytesOf(*configs)),
                 bytes(model::bytesOf(lib().engineBlock())));
+    nothingUnsaved();  // as if the adapter had held the library until now
     arrive();
     EXPECT_EQ(libraryBlocks(), before);
     EXPECT_TRUE(noteShown());
@@ -137,7 +149,6 @@ TEST_F(HomeLibrary, ADamagedBlockLeavesTheLibraryAndShowsTheLine) {
 TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
   flashBlocks(Bytes(model::kMacroBlockSize, 0), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
   addRecord("Unsaved");
-  host.state().markDirty(0x05);
   host.wnd().sendMessage(kMsgAdapterReady);  // no read: nothing asked, nothing shown
   EXPECT_EQ(lib().count(), 1);
   BoxSeen box;
@@ -154,7 +165,6 @@ TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
 
 TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
   addRecord("One");
-  host.state().markDirty(0x07);
   std::string error;
   auto faults = sim::parseFaults("drop-write+3", error);
   ASSERT_TRUE(faults) << error;
@@ -166,7 +176,7 @@ TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
             std::string::npos)
       << host.link().lastError();
   EXPECT_EQ(save(), "Save *");
-  EXPECT_EQ(host.state().dirtyMask(), 0x07);
+  EXPECT_EQ(host.state().dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
 }
 
 TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
@@ -262,20 +272,189 @@ TEST_F(HomeLibrary, AfterAnUnreadableLoadSaveReplacesAllThreeBlocks) {
   flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
   arrive();
   ASSERT_TRUE(noteShown());
+  EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getToolTip(), "macro block: it holds 40 macros; at most 30 fit");
   addRecord("Fresh");
-  host.state().markDirty(model::kDirtyConfigBlock | model::kDirtyEngineBlock);
-  BoxSeen box;
+  // Save asks before it replaces what could not be read; No writes nothing.
+  BoxSeen question, box;
+  const auto writes = host.emulator().requestCount(device::command::kWriteFlash);
+  answerBox(ui, question, tk::IDNO);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgReplaceUnreadable);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), writes);
+  answerBox(ui, question, tk::IDYES);
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, box, tk::IDOK);
   ui.click(host.wnd(), "btnSave");
   ASSERT_EQ(box.text, "\nSave successfully!");
   EXPECT_FALSE(noteShown());
-  // The adapter holds one whole library again: the next arrival loads it.
-  while (lib().count() > 0) lib().deleteConfig(lib().config(0).nameText());
+  // The adapter holds one whole library again: the next start loads it.
+  freshStart();
   arrive();
   EXPECT_FALSE(noteShown());
   ASSERT_EQ(lib().count(), 1);
   EXPECT_EQ(lib().config(0).nameText(), "Fresh");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// Deleting the only configuration and saving empties the adapter: the next
+// start lists nothing (an empty console needs no start-up record).
+TEST_F(HomeLibrary, DeletingEveryConfigurationAndSavingLeavesTheAdapterWithNone) {
+  addRecord("Only");
+  ASSERT_TRUE(lib().setStartup("Only"));
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+
+  page->showConsole(0);
+  ASSERT_TRUE(ui.selectItem(host.wnd(), "listConfigs", 0));
+  answerBox(ui, box, tk::IDYES);
+  ui.click(host.wnd(), "btnDelete");
+  ASSERT_EQ(lib().count(), 0);
+  EXPECT_EQ(save(), "Save *");
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(box.text, "\nSave successfully!");
+  EXPECT_EQ(save(), "Save");
+
+  freshStart();
+  addRecord("Left over in a fresh run");
+  freshStart();
+  arrive();
+  EXPECT_EQ(lib().count(), 0);
+  EXPECT_FALSE(noteShown());
+  const Bytes flashed = host.emulator().readFlash(model::kConfigBlockAddress, model::kConfigBlockSize);
+  EXPECT_EQ(flashed[offsetof(model::ConfigBlock, count)], 0);
+}
+
+// A read that brought fields into range or found the library's rules
+// broken says so, line by line; what it kept is the library shown, and
+// deleting one of two same-named configurations keeps the other's macros.
+TEST_F(HomeLibrary, AReadListsWhatItMendedAndWhatBreaksTheRulesAndKeepsTheRecords) {
+  addRecord("Alienation");
+  addRecord("Other", 1);
+  ASSERT_EQ(lib().macros().newMacro(lib().config(0)), model::NewMacroResult::Added);
+  auto configs = std::make_unique<model::ConfigBlock>(lib().block());
+  configs->configs[1].setNameText("Alienation");
+  configs->configs[1].leftStickStrength = 0;
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(*configs)),
+              bytes(model::bytesOf(lib().engineBlock())));
+  freshStart();
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  host.wnd().sendMessage(kMsgAdapterReady);
+  EXPECT_EQ(box.text, std::string(kMsgLibraryMended) +
+                          "\nconfiguration 2 of 2: leftStickStrength 0 -> 1"
+                          "\nconfigurations 1 and 2 on PS4 are both named \"Alienation\"");
+  ASSERT_EQ(lib().count(), 2);
+  EXPECT_EQ(lib().config(1).leftStickStrength, 1);
+  EXPECT_EQ(save(), "Save *") << "the mended field is not what the adapter holds";
+
+  page->showConsole(0);
+  ASSERT_TRUE(ui.selectItem(host.wnd(), "listConfigs", 1));
+  answerBox(ui, box, tk::IDYES);
+  ui.click(host.wnd(), "btnDelete");
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().macros().count(), 1) << "the first Alienation keeps its macro";
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while a dialog is open is not read under it: the
+// read waits until the dialog has closed.
+TEST_F(HomeLibrary, AnArrivalUnderADialogIsReadOnlyOnceTheDialogHasClosed) {
+  addRecord("Shown");
+  nothingUnsaved();
+  flashBlocks(Bytes(model::kMacroBlockSize, 0xFF), Bytes(model::kConfigBlockSize, 0xFF),
+              Bytes(model::kEngineBlockSize, 0xFF));
+  int countUnderTheDialog = -1;
+  ui.expectDialog(kHelpClassName, [&](tk::WindowImplBase& w) {
+    host.wnd().sendMessage(kMsgAdapterReady);
+    countUnderTheDialog = lib().count();
+    w.close(tk::IDOK);
+  });
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnhelp");
+  EXPECT_EQ(countUnderTheDialog, 1) << "nothing was read under the dialog";
+  EXPECT_EQ(lib().count(), 0) << "the erased adapter, read once the dialog closed";
+}
+
+// The same adapter back with what the manager last wrote: nothing is read
+// over what the manager shows, unsaved changes or not.
+TEST_F(HomeLibrary, TheSameAdapterBackWithWhatWasLastWrittenReloadsNothing) {
+  addRecord("Saved");
+  ASSERT_TRUE(lib().setStartup("Saved"));
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, "\nSave successfully!");
+  host.state().setCurrentConfig(0);
+  arrive();  // read, found as written
+  EXPECT_EQ(host.state().currentConfigIndex(), 0) << "the library was not replaced";
+  EXPECT_EQ(lib().count(), 1);
+  EXPECT_EQ(save(), "Save");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// What an adapter holds that no library reads as is backed up as it is,
+// after a question and under a name that says so; its restore asks again
+// and writes it back byte for byte, leaving the manager's library alone.
+TEST_F(HomeLibrary, ADamagedLibraryIsBackedUpAsItIsAndRestoredOnlyAfterItsOwnQuestion) {
+  auto macros = std::make_unique<model::MacroBlock>();
+  std::memset(macros.get(), 0, sizeof *macros);
+  macros->count = 40;
+  flashBlocks(bytes(model::bytesOf(*macros)), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  const Bytes held = adapterBlocks();
+  const std::string path = (host.work() / "damaged.kxb").string();
+  BoxSeen ask, done;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, ask, tk::IDYES);
+  ui.answerSaveFile(path);
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnBackup");
+  EXPECT_EQ(ask.text, std::string(kMsgBackupDamagedAsk) + "macro block: it holds 40 macros; at most 30 fit");
+  EXPECT_EQ(ui.fileRequests().back().defaultName, kDamagedBackupDefaultName);
+  ASSERT_EQ(done.text, kMsgBackupOk);
+
+  addRecord("Mine");
+  nothingUnsaved();
+  flashBlocks(Bytes(model::kMacroBlockSize, 0xFF), Bytes(model::kConfigBlockSize, 0xFF),
+              Bytes(model::kEngineBlockSize, 0xFF));
+  const auto writes = host.emulator().requestCount(device::command::kWriteFlash);
+  ui.answerOpenFile(path);
+  answerBox(ui, ask, tk::IDNO);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(ask.text, std::string(kMsgRestoreDamagedAsk) + "macro block: it holds 40 macros; at most 30 fit");
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash), writes);
+
+  ui.answerOpenFile(path);
+  answerBox(ui, ask, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnRestore");
+  EXPECT_EQ(done.text, kMsgRestoreOk);
+  EXPECT_EQ(adapterBlocks(), held);
+  ASSERT_EQ(lib().count(), 1);
+  EXPECT_EQ(lib().config(0).nameText(), "Mine");
+  EXPECT_TRUE(noteShown());
 }
 
 }  // namespace

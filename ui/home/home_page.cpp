@@ -53,9 +53,17 @@ constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
 HomePage::~HomePage() = default;
 
 void HomePage::addHandlers(NotifyRouter& router) {
-  router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
+  // After each action of the page's own (a dialog it ran has closed by
+  // then), an adapter that arrived meanwhile is read.
+  router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) {
+    onClick(msg);
+    loadArrivalWhenFree();
+  });
   router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
-  router.on(Handler::HomeNews, [this](tk::TNotifyUI&) { onNews(); });
+  router.on(Handler::HomeNews, [this](tk::TNotifyUI&) {
+    onNews();
+    loadArrivalWhenFree();
+  });
   router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
   router.on(Handler::HomeLibrary, [this](tk::TNotifyUI& msg) {
     const std::string& name = msg.sender->getName();
@@ -77,7 +85,7 @@ void HomePage::bind() {
   emptyHint_ = bindControl("lblEmptyList");
   tools_ = bindControl("layHomeTools");
   libraryNote_ = bindControl("lblLibraryNote");
-  showLibraryNote(libraryUnreadable_);
+  showLibraryNote(libraryUnreadable_, libraryReason_);
   for (const char* name : {"btnCopy", "btnDelete", "btnEdit", "btnStartUp", "btnExportConfig"}) {
     if (auto* button = bindControl<tk::CButtonUI>(name)) selectionButtons_.push_back(button);
   }
@@ -127,23 +135,20 @@ void HomePage::showConsole(std::uint8_t console) {
   if (list_ == nullptr) return;
   // A rebuild of the same console's list keeps the chosen item and the
   // scroll position, so the user finds the list as it was.
-  std::string selected;
   const bool sameConsole = shownConsole_ == console;
   const tk::TSize scroll = list_->getScrollPos();
-  if (sameConsole) selectedName(selected);
+  const int reselect = sameConsole && list_->getCurSel() >= 0 ? list_->getCurSel() : -1;
   list_->removeAll();
   const model::ConfigLibrary& lib = library();
   int shown = 0;
-  int reselect = -1;
   for (int i = 0; i < lib.count(); ++i) {
     const model::GameConfig& record = lib.config(i);
     if (record.consoleValue() != console) continue;
-    if (!selected.empty() && record.nameText() == selected) reselect = shown;
     addItemFor(record);
     ++shown;
   }
   shownConsole_ = console;
-  if (reselect >= 0) list_->selectItem(reselect);
+  if (reselect >= 0 && reselect < shown) list_->selectItem(reselect);
   if (sameConsole) list_->setScrollPos(scroll);
   showCount();
   if (emptyHint_ != nullptr) emptyHint_->setVisible(shown == 0);
@@ -199,6 +204,8 @@ void HomePage::goHome() {
 }
 
 void HomePage::shown() {
+  // An adapter that arrived while another page was open is read now.
+  loadArrivalWhenFree();
   frame_->setPageTitle(kHomeTitle);
   showConsole(library().block().currentConsole);
   frame_->setBackground(kMainBackground);
@@ -211,7 +218,8 @@ void HomePage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
   // An adapter that runs normally arrived: show what it holds, unless that
   // would throw away changes not yet saved.
   if (msg == kMsgAdapterReady) {
-    if (!state().isDirty()) loadFromKorvex(false);
+    arrivalPending_ = true;
+    loadArrivalWhenFree();
     return;
   }
   if (msg != tk::WM_KEYDOWN || frame_ == nullptr || frame_->currentPage() != page_index::kHome) return;
@@ -244,16 +252,20 @@ int HomePage::showBox(const char* title, const std::string& text, int style) {
   return showMessageBox(title, frame_ != nullptr ? &frame_->window() : nullptr, text, style);
 }
 
-bool HomePage::selectedName(std::string& name, int* index) const {
-  if (list_ == nullptr) return false;
+int HomePage::selectedRecord() const {
+  if (list_ == nullptr) return -1;
   const int selected = list_->getCurSel();
-  if (selected < 0) return false;
-  tk::CControlUI* item = list_->getItemAt(selected);
-  tk::CControlUI* fileName = item != nullptr ? item->findSubControl("filename") : nullptr;
-  if (fileName == nullptr) return false;
-  name = model::toRecordText(fileName->getText());
-  if (index != nullptr) *index = selected;
-  return true;
+  if (selected < 0) return -1;
+  // Item n is the n-th record of the console shown, in library order; the
+  // shown name is never turned back into bytes, which a name the locale
+  // cannot show would not survive.
+  const model::ConfigLibrary& lib = library();
+  int item = 0;
+  for (int i = 0; i < lib.count(); ++i) {
+    if (lib.config(i).consoleValue() != shownConsole_) continue;
+    if (item++ == selected) return i;
+  }
+  return -1;
 }
 
 // ---- the Home page's actions ------------------------------------------------
@@ -270,20 +282,20 @@ void HomePage::onNew() {
   const int result = dlg.showModal();
   // Escape also answers 1 but adds nothing; only an added record counts.
   if (result != tk::IDOK || dlg.chosenGame() < 0) return;
-  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   selectRecord(lib.count() - 1);  // a new record joins the library at its end
   showGameHint(dlg.chosenGame());
 }
 
 void HomePage::onDelete() {
-  std::string name;
-  int index = -1;
-  if (!selectedName(name, &index)) return;
+  const int index = list_ != nullptr ? list_->getCurSel() : -1;
+  if (selectedRecord() < 0) return;
   if (showBox(kWarning, kMsgDeleteConfirm, MB_YESNO) != tk::IDYES) return;
-  const int macrosRemoved = library().deleteConfig(name);
-  state().markDirty(macrosRemoved > 0 ? files::kDirtyConfigBlock | files::kDirtyMacroBlock | files::kDirtyEngineBlock
-                              : files::kDirtyConfigBlock | files::kDirtyEngineBlock);
+  // Found again after the question: nothing may have moved it, but the
+  // record is the one the item stands for, not one of the same name.
+  const int record = selectedRecord();
+  if (record < 0) return;
+  library().deleteConfigAt(record);
   list_->removeAt(index);
   if (emptyHint_ != nullptr) emptyHint_->setVisible(list_->getCount() == 0);
   showCount();
@@ -296,15 +308,12 @@ void HomePage::onCopy() {
     showBox(kWarning, model::kMsgConfigLimit, MB_OK);
     return;
   }
-  std::string name;
-  if (!selectedName(name)) return;
-  const int source = lib.indexOfConfig(name, lib.currentConsole());
+  const int source = selectedRecord();
   if (source < 0) return;
   int added = -1;
   switch (lib.copyConfig(source, &added)) {
     case model::AddConfigResult::Added:
       addItemFor(lib.config(added));
-      state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
       showCount();
       selectRecord(added);
       return;
@@ -333,8 +342,7 @@ bool HomePage::dropFile(const std::string& path) {
   if (!macro && !hasExchangeExtension(path, files::FileKind::Curve)) return false;
   // Macros and curves belong to one configuration: the one chosen here,
   // taken to the page whose Import reads that kind.
-  std::string name;
-  const int index = selectedName(name) ? library().indexOfConfig(name, library().currentConsole()) : -1;
+  const int index = selectedRecord();
   if (index < 0) {
     showBox(macro ? files::kTitleImportMacro : files::kTitleImportCurve, kMsgChooseConfigFirst, MB_OK);
     return true;
@@ -351,7 +359,6 @@ void HomePage::onImport(const std::optional<std::string>& path) {
   if (!model::isValidConsole(lib.block().currentConsole)) return;
   const files::ImportOutcome out = runConfigImport(frame_->window(), lib, path);
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
-  state().markDirty(files::kDirtyConfigBlock | files::kDirtyEngineBlock);
   showConsole(lib.block().currentConsole);
   selectRecord(out.index);
   showGameHint(lib.config(out.index).gameId);
@@ -359,30 +366,23 @@ void HomePage::onImport(const std::optional<std::string>& path) {
 
 void HomePage::onExport() {
   if (frame_ == nullptr) return;
-  std::string name;
-  if (!selectedName(name)) return;
-  const std::optional<files::ExportPlan> plan = files::planConfigExport(library(), name);
-  if (!plan) return;
-  runExport(frame_->window(), *plan);
+  const int index = selectedRecord();
+  if (index < 0) return;
+  runExport(frame_->window(), files::planConfigExport(library().config(index)));
 }
 
 void HomePage::onEdit() {
-  std::string name;
-  if (frame_ == nullptr || !selectedName(name)) return;
-  const int index = library().indexOfConfig(name, library().currentConsole());
-  if (index < 0) return;
+  const int index = selectedRecord();
+  if (frame_ == nullptr || index < 0) return;
   state().setCurrentConfig(index);
   frame_->selectPage(page_index::kConfigEditor);
 }
 
 void HomePage::onStartUp() {
-  std::string name;
-  int index = -1;
-  if (!selectedName(name, &index)) return;
-  if (!library().setStartup(name)) return;
+  const int index = selectedRecord();
+  if (index < 0 || !library().setStartupAt(index)) return;
   // The rebuilt list keeps the user's item chosen for the next action.
   showConsole(library().block().currentConsole);
-  state().markDirty(files::kDirtyConfigBlock);
 }
 
 void HomePage::onSwitchConsole() {
@@ -398,21 +398,59 @@ void HomePage::onSave() {
   if (saved) showLibraryNote(false);
 }
 
-void HomePage::showLibraryNote(bool show) {
+void HomePage::showLibraryNote(bool show, const std::string& reason) {
   libraryUnreadable_ = show;
-  if (libraryNote_ != nullptr) libraryNote_->setVisible(show);
+  libraryReason_ = show ? reason : std::string();
+  if (libraryNote_ == nullptr) return;
+  libraryNote_->setVisible(show);
+  // The pointer on the line shows exactly what was wrong.
+  libraryNote_->setToolTip(libraryReason_);
+}
+
+bool HomePage::loadArrivalWhenFree() {
+  // The library is never replaced under an open page or dialog: a dialog
+  // or page that holds a record would then edit another one. The read waits
+  // until neither the editor nor a macro page is shown and no dialog is
+  // open (the Home page and the frame's own pages hold no record).
+  if (!arrivalPending_ || frame_ == nullptr || tk::WindowImplBase::openDialogCount() > 0 || fileDialogOpen()) {
+    return false;
+  }
+  const int page = frame_->currentPage();
+  if (page == page_index::kConfigEditor || page == page_index::kMacroManager || page == page_index::kMacroEditor) {
+    return false;
+  }
+  arrivalPending_ = false;
+  // Unsaved changes are never read over; Reload from Korvex asks first.
+  if (state().isDirty()) return false;
+  loadFromKorvex(false);
+  return true;
 }
 
 void HomePage::loadFromKorvex(bool onDemand) {
   if (frame_ == nullptr) return;
-  std::string reason;
-  switch (readLibrary(*frame_, &reason)) {
+  ReadNotes notes;
+  // On arrival the adapter that holds what the manager last read or wrote
+  // changes nothing; asked for, a reload reads it afresh.
+  switch (readLibrary(*frame_, &notes, !onDemand)) {
     case ReadResult::Loaded:
       showLibraryNote(false);
+      if (!notes.changes.empty()) {
+        std::string text = kMsgLibraryMended;
+        for (const std::string& line : notes.changes) text += "\n" + line;
+        showBox(kWarning, text, MB_OK);
+      }
+      break;
+    case ReadResult::Unchanged:
       break;
     case ReadResult::Unreadable:
-      std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", reason.c_str());
-      showLibraryNote(true);
+      std::fprintf(stderr, "korvex-manager: the adapter's library was not loaded: %s\n", notes.reason.c_str());
+      {
+        std::string all;
+        for (const std::string& p : notes.problems) all += (all.empty() ? "" : "\n") + p;
+        showLibraryNote(true, all);
+        // Asked for, the list is shown; on arrival the line carries it.
+        if (onDemand) showBox(kWarning, std::string(kMsgLibraryUnreadable) + "\n" + all, MB_OK);
+      }
       break;
     case ReadResult::Failed:
       showLibraryNote(true);
@@ -426,13 +464,15 @@ void HomePage::loadFromKorvex(bool onDemand) {
 void HomePage::onReload() {
   if (frame_ == nullptr) return;
   if (state().isDirty() && showBox(kWarning, kMsgReloadConfirm, MB_YESNO) != tk::IDYES) return;
+  arrivalPending_ = false;
   loadFromKorvex(true);
 }
 
 void HomePage::onBackup() {
   if (frame_ == nullptr) return;
-  // A backup keeps what Korvex holds, read afresh, and only when it passes
-  // the checks a restore makes.
+  // A backup keeps what Korvex holds, read afresh, byte for byte. A library
+  // that fails the checks is kept too (it may be all the player had), after
+  // a question and under a name that says so; its restore asks again.
   const auto blocks = readAdapterBlocks(*frame_);
   if (!blocks) {
     frame_->postUsbError();
@@ -440,13 +480,14 @@ void HomePage::onBackup() {
   }
   const model::LibraryVerdict verdict =
       model::checkLibraryBlocks(blocks->macros, blocks->configs, blocks->engine, state().catalogue);
-  if (!verdict.loadable()) {
-    showBox(kBackupTitle, std::string(kMsgLibraryUnreadable) + "\n" + verdict.reason(), MB_OK);
+  if (!verdict.loadable() &&
+      showBox(kBackupTitle, std::string(kMsgBackupDamagedAsk) + verdict.reason(), MB_YESNO) != tk::IDYES) {
     return;
   }
   const std::vector<std::uint8_t> image = files::buildBackupFile(files::BackupBlocks{blocks->macros, blocks->configs, blocks->engine});
-  const std::optional<std::string> path =
-      askSaveExchangeFile(frame_->window(), files::FileKind::Backup, kBackupTitle, kBackupDefaultName);
+  const std::optional<std::string> path = askSaveExchangeFile(
+      frame_->window(), files::FileKind::Backup, kBackupTitle,
+      verdict.loadable() ? kBackupDefaultName : kDamagedBackupDefaultName);
   if (!path) return;
   const files::IoResult written = files::writeFileAtomic(*path, image);
   if (written.ok()) {
@@ -472,11 +513,18 @@ void HomePage::onRestore(const std::optional<std::string>& chosen) {
     return;
   }
   const files::BackupCheck check = files::checkBackupFile(image, state().catalogue);
-  if (!check.ok()) {
+  if (check.file != files::FileCheck::Ok) {
     showBox(kRestoreTitle, std::string(kMsgBackupRefused) + check.text(), MB_OK);
     return;
   }
-  if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) return;
+  // A damaged backup (what an adapter held that could not be read) goes
+  // back only after its own question, and the manager cannot show it.
+  const bool damaged = !check.ok();
+  if (damaged) {
+    if (showBox(kRestoreTitle, std::string(kMsgRestoreDamagedAsk) + check.text(), MB_YESNO) != tk::IDYES) return;
+  } else if (showBox(kRestoreTitle, kMsgRestoreConfirm, MB_YESNO) != tk::IDYES) {
+    return;
+  }
   const files::BackupBlocks blocks = files::backupBlocksOf(image);
   device::DeviceLink& link = frame_->link();
   std::string error;
@@ -490,10 +538,19 @@ void HomePage::onRestore(const std::optional<std::string>& chosen) {
     frame_->postUsbError();
     return;
   }
+  if (damaged) {
+    // The adapter holds the damaged library again; the manager keeps its own.
+    state().setAdapterUnreadable(true);
+    state().forgetAdapter();
+    showLibraryNote(true);
+    showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
+    return;
+  }
   // The adapter holds the backup now; so does the manager.
   files::loadBackupFile(library(), state().catalogue, image);
   state().clearCurrentConfig();
-  state().clearDirty();
+  state().setAdapterUnreadable(false);
+  state().adapterHolds(blocks.macros, blocks.configs, blocks.engine);
   showLibraryNote(false);
   showConsole(library().block().currentConsole);
   showBox(kRestoreTitle, kMsgRestoreOk, MB_OK);
@@ -515,11 +572,7 @@ void HomePage::onSettings() {
   if (!globalSettings_) return;
   model::ConfigLibrary& lib = library();
   const auto saved = std::make_unique<model::ConfigBlock>(lib.block());
-  if (globalSettings_() == tk::IDOK) {
-    if (std::memcmp(saved.get(), &lib.block(), sizeof(model::ConfigBlock)) != 0) state().markDirty(files::kDirtyConfigBlock);
-  } else {
-    lib.block() = *saved;
-  }
+  if (globalSettings_() != tk::IDOK) lib.block() = *saved;
 }
 
 void HomePage::onNews() {

@@ -37,11 +37,18 @@ inline constexpr std::uint32_t kSaveCleanColor = 0xFF000000;
 // Dark red: 4.5:1 or more against every state of the light Save button.
 inline constexpr std::uint32_t kSaveDirtyColor = 0xFF9A0000;
 inline constexpr char kMsgDeleteConfirm[] = "This configuration will be deleted from Manager.\n Are your sure?";
+inline constexpr char kMsgLibraryMended[] =
+    "Korvex held values the manager cannot show as they were.\nThey are shown as below; Save writes them so:";
 inline constexpr char kMsgReloadConfirm[] =
     "Reload what Korvex holds?\nThe changes you have not saved will be lost.";
 inline constexpr char kBackupTitle[] = "Back Up Korvex";
 inline constexpr char kBackupDefaultName[] = "Korvex backup.kxb";
 inline constexpr char kMsgBackupOk[] = "\nBackup saved.";
+inline constexpr char kDamagedBackupDefaultName[] = "Korvex backup (damaged).kxb";
+inline constexpr char kMsgBackupDamagedAsk[] =
+    "What Korvex holds could not be read. Back it up as it is?\nThe backup keeps it byte for byte:\n";
+inline constexpr char kMsgRestoreDamagedAsk[] =
+    "This backup holds a library that could not be read.\nWrite it back into Korvex as it is?\n";
 inline constexpr char kRestoreTitle[] = "Restore Korvex";
 inline constexpr char kMsgBackupRefused[] = "This backup cannot be used:\n";
 inline constexpr char kMsgRestoreConfirm[] =
@@ -110,6 +117,9 @@ class HomePage : public Page {
   // Reads what Korvex holds into the library; a failure shows the line that
   // Save will replace it (and, asked for, the USB error).
   void loadFromKorvex(bool onDemand);
+  // The read of an adapter that arrived, once the Home page is shown with
+  // no dialog open; true when it ran.
+  bool loadArrivalWhenFree();
   // The main window's shortcuts while the Home page is shown: Ctrl+S Save,
   // Ctrl+N New, Delete, Ctrl+E or Enter Edit, Ctrl+I Import, Ctrl+Shift+E
   // Export, F1 Help.
@@ -122,7 +132,7 @@ class HomePage : public Page {
   bool dropFile(const std::string& path) override;
 
  private:
-  void showLibraryNote(bool show);
+  void showLibraryNote(bool show, const std::string& reason = {});
   // Copy, Delete, Edit, Start-up and Export need a selected item.
   void showSelectionButtons();
   // Selects the item of library record `index` and scrolls it into view.
@@ -131,9 +141,9 @@ class HomePage : public Page {
   // The Save indicator follows the dirty mask.
   void showDirty(std::uint8_t mask);
   int showBox(const char* title, const std::string& text, int style);
-  // The selected item's record name (record text); false when the list is
+  // The library index of the selected item's record; -1 when the list is
   // absent or nothing is selected.
-  bool selectedName(std::string& name, int* index = nullptr) const;
+  int selectedRecord() const;
   void addItemFor(const model::GameConfig& record);
   // "n of 16 in all": the records of every console.
   void showCount();
@@ -153,6 +163,8 @@ class HomePage : public Page {
   int shownConsole_ = -1;
   tk::CControlUI* libraryNote_ = nullptr;
   bool libraryUnreadable_ = false;
+  std::string libraryReason_;
+  bool arrivalPending_ = false;  // an adapter arrived and is still to be read
   std::function<int()> globalSettings_;
 };
 

@@ -64,8 +64,13 @@ class HomeUi : public ::testing::Test {
     ASSERT_EQ(lib().newConfig(*data->catalogue.catalogueRecord(console, catalogue), name),
               model::AddConfigResult::Added);
     lib().setCurrentConsole(before);
+    // As if the adapter held it: nothing unsaved until a test changes something.
+    data->adapterWrote(model::kAllBlocks);
   }
-  void refresh() { page->showConsole(lib().block().currentConsole); }
+  void refresh() {
+    page->showConsole(lib().block().currentConsole);
+    data->refreshDirty();
+  }
 
   PageTestHost host;
   tk::testing::UiDriver& ui = host.ui();
@@ -179,11 +184,11 @@ TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
   for (const Case c : {Case{false, 0x05}, Case{true, 0x07}}) {
     SCOPED_TRACE(c.withMacro);
     addRecord(HostConsole::PS4, "Doomed");
-    addRecord(HostConsole::PS4, "Kept");
+    addRecord(HostConsole::PS4, "Kept", 1);  // another game: another engine table moves into slot 0
     if (c.withMacro) {
       ASSERT_EQ(lib().macros().newMacro(*lib().findConfig("Doomed", HostConsole::PS4)), model::NewMacroResult::Added);
     }
-    data->clearDirty();
+    data->adapterWrote(model::kAllBlocks);
     refresh();
     select(0);
 
@@ -229,7 +234,7 @@ TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
   EXPECT_EQ(list()->getCurSel(), 1);
   EXPECT_EQ(list()->getItemAt(1)->getToolTip(), "Second");
 
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   select(1);
   ui.click(*wnd, "btnStartUp");  // already the start-up one: no change
   EXPECT_EQ(data->dirtyMask(), 0);
@@ -263,7 +268,7 @@ TEST_F(HomeUi, TheConsoleSwitchGoesRoundTheFiveConsolesAndListsOnlyEach) {
 
 TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   refresh();
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -290,7 +295,7 @@ TEST_F(HomeUi, SaveWithOneRecordMakesItStartupAndWritesTheBlocks) {
 
 TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhenOnlyMacrosChanged) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(model::kDirtyMacroBlock);
+  ASSERT_EQ(lib().macros().newMacro(lib().config(0)), model::NewMacroResult::Added);  // only macros changed
   refresh();
   BoxSeen box;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -305,33 +310,30 @@ TEST_F(HomeUi, ASaveThatMakesTheStartupRecordWritesTheConfigurationBlockEvenWhen
   EXPECT_EQ(data->dirtyMask(), 0);
 }
 
-TEST_F(HomeUi, SaveRefusesWithoutAStartupRecordUnlessThereIsExactlyOne) {
-  for (int records : {0, 2}) {
-    SCOPED_TRACE(records);
-    for (int i = 0; i < records; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
-    data->markDirty(0x05);
-    refresh();
-    BoxSeen box;
-    answerBox(ui, box, tk::IDOK);
-    ui.click(*wnd, "btnSave");
-    EXPECT_EQ(box.title, "Warning");
-    EXPECT_EQ(box.text, "There must be a start up configuration.");
-    EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
-    EXPECT_EQ(data->dirtyMask(), 0x05);
-    for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
-  }
+TEST_F(HomeUi, SaveRefusesTwoRecordsWithoutAStartupRecord) {
+  for (int i = 0; i < 2; ++i) addRecord(HostConsole::PS4, "Game " + std::to_string(i));
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
+  refresh();
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnSave");
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_EQ(box.text, "There must be a start up configuration.");
+  EXPECT_EQ(emulator->requestCount(device::command::kWriteFlash), 0u);
+  EXPECT_EQ(data->dirtyMask(), 0x05);
+  for (int i = 0; i < lib().count(); ++i) EXPECT_FALSE(lib().config(i).startup());
 }
 
 TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
   addRecord(HostConsole::PS4, "Only");
-  data->markDirty(0x07);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   emulator->addFault(sim::Fault{sim::FaultKind::Silence, device::command::kWriteFlash});
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   ui.click(*wnd, "btnSave");
   ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrors > 0; }));
   EXPECT_EQ(wnd->usbErrors, 1);
   EXPECT_FALSE(link.lastError().empty());
-  EXPECT_EQ(data->dirtyMask(), 0x07);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   EXPECT_EQ(save()->getText(), "Save *");
   EXPECT_TRUE(save()->isEnabled());
 }
@@ -347,7 +349,7 @@ TEST_F(HomeUi, GlobalSettingsKeepChangesOnlyOnOkAndMarkOnlyARealChange) {
                        Case{tk::IDCANCEL, true, 0x00, 0x00}, Case{0, true, 0x00, 0x00}}) {
     SCOPED_TRACE(c.result);
     lib().block().globalKeys[0] = 0;
-    data->clearDirty();
+    data->adapterWrote(model::kAllBlocks);
     page->setGlobalSettingsDialog([&] {
       if (c.change) lib().block().globalKeys[0] = 0x2A;
       return c.result;
@@ -460,12 +462,15 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
 
   lib().deleteConfig("Call of Duty: Ghosts");
   refresh();
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.answerOpenFile(path);
   ui.click(*wnd, "btnImportConfig");
   ASSERT_EQ(items(), 1);
   EXPECT_EQ(itemText(0, "filename"), "Call of Duty: Ghosts");
-  EXPECT_EQ(data->dirtyMask(), 0x05);
+  // Slot 0 of the engine block kept the record's table when it went (a
+  // removal leaves the last slot's bytes), so only the configuration block
+  // differs from what the adapter holds.
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);
   EXPECT_EQ(ui.fileRequests().back().title, "Import Configuration");
 }
 
@@ -566,12 +571,12 @@ TEST_F(HomeUi, RendersWithRecords) {
   addRecord(HostConsole::PS4, "Battlefield 4", catalogueIndex(9));
   addRecord(HostConsole::PS4, "copy(1)Battlefield 4", catalogueIndex(9));
   ASSERT_TRUE(lib().setStartup("Battlefield 4"));
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   refresh();
   select(1);
   fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page.png"));
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   lib().setCurrentConsole(HostConsole::Switch);
   refresh();
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page_switch.png"));
@@ -684,7 +689,7 @@ TEST_F(HomeKeys, EachShortcutRunsItsAction) {
   EXPECT_EQ(box.text, kMsgDeleteConfirm);
   EXPECT_EQ(lib().count(), 1);
   // Ctrl+S: Save; Ctrl+E: the editor.
-  data->markDirty(0x05);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   BoxSeen saved;
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
   answerBox(ui, saved, tk::IDOK);
@@ -714,7 +719,7 @@ TEST_F(HomeKeys, TabWalksThePageInReadingOrderWithAVisibleRing) {
   addRecord(HostConsole::PS4, "One");
   refresh();
   select(0);
-  data->markDirty(0x01);
+  data->forgetAdapter();  // unsaved: the adapter holds none of it
   tk::CPaintManagerUI& pm = wnd->getPaintManager();
   // From the frame's title row down the console column, then the list side.
   const char* order[] = {"btnHome", "closebtn", "btnHostSwith", "btnReload", "btnBackup", "btnRestore",
@@ -751,7 +756,7 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
   ASSERT_TRUE(files::writeExport(*plan, path).ok());
   lib().deleteConfig("Dropped");
   refresh();
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   // Not a configuration file: nothing happens.
   wnd->dropFiles({(work / "notes.txt").string()});
   EXPECT_EQ(lib().count(), 0);
@@ -759,7 +764,53 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
   ASSERT_EQ(lib().count(), 1);
   EXPECT_EQ(lib().config(0).nameText(), "Dropped");
   EXPECT_EQ(list()->getCurSel(), 0);
-  EXPECT_EQ(data->dirtyMask(), 0x05);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock);  // its table is still in engine slot 0
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// A configuration named elsewhere with bytes that are no text in the locale
+// ("Caf\xe9", Latin-1) is found by its place for every action of the page.
+TEST_F(HomeUi, AConfigurationWhoseNameIsNoTextInTheLocaleIsFoundByItsPlace) {
+  addRecord(HostConsole::PS4, "First");
+  addRecord(HostConsole::PS4, "Second", 1);
+  lib().config(1).setNameText("Caf\xe9");
+  data->adapterWrote(model::kAllBlocks);
+  refresh();
+
+  select(1);
+  ui.click(*wnd, "btnStartUp");
+  EXPECT_TRUE(lib().config(1).startup());
+  select(1);
+  ui.click(*wnd, "btnCopy");
+  ASSERT_EQ(lib().count(), 3);
+  EXPECT_EQ(lib().config(2).nameText(), "copy(1)Caf\xe9");
+
+  const std::string path = (work / "cafe.kxc").string();
+  select(1);
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnExportConfig");
+  EXPECT_EQ(box.text, "\nExport successfully!!");
+  EXPECT_EQ(fs::file_size(path), files::kConfigFileSize);
+
+  select(1);
+  ui.click(*wnd, "btnEdit");
+  EXPECT_EQ(data->currentConfigIndex(), 1);
+  wnd->selectPage(page_index::kHome);
+
+  refresh();
+  select(1);
+  answerBox(ui, box, tk::IDYES);
+  ui.click(*wnd, "btnDelete");
+  ASSERT_EQ(lib().count(), 2);
+  EXPECT_EQ(lib().config(0).nameText(), "First");
+  EXPECT_EQ(lib().config(1).nameText(), "copy(1)Caf\xe9");
 }
 
 }  // namespace

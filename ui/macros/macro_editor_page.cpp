@@ -6,6 +6,7 @@
 
 #include "model/console_buttons.h"
 #include "model/macro_library.h"
+#include "model/record_bounds.h"
 #include "model/text_codec.h"
 #include "toolkit/controls.h"
 #include "toolkit/edit.h"
@@ -18,7 +19,6 @@ namespace korvex::ui {
 namespace {
 
 constexpr char kWarning[] = "Warning";
-constexpr std::uint16_t kMaxHoldMs = 10000;
 constexpr int kNamedButtonsBeforeShift = 12;  // items up to 12 keep their index
 constexpr const char* kComboNames[model::kButtonsPerStep] = {"button0_combo", "button1_combo", "button2_combo",
                                                             "button3_combo", "button4_combo"};
@@ -158,7 +158,6 @@ void MacroEditorPage::showMacro(const model::MacroRecord& m) {
   filling_ = false;
 }
 
-void MacroEditorPage::changed() { state().markDirty(model::kDirtyMacroBlock); }
 
 // ---- rows --------------------------------------------------------------------
 
@@ -260,7 +259,6 @@ void MacroEditorPage::onAddRow(tk::CControlUI* sender) {
   insertStepRow(at, m->steps[at]);
   // "+" on the last row shown adds a row below the view: bring it in.
   if (steps_ != nullptr && at < rowCount()) steps_->scrollIntoView(rowAt(at));
-  changed();
 }
 
 void MacroEditorPage::onRemoveRow(tk::CControlUI* sender) {
@@ -274,7 +272,6 @@ void MacroEditorPage::onRemoveRow(tk::CControlUI* sender) {
   std::memset(&m->steps[count - 1], 0, sizeof(model::MacroStep));
   m->stepCount = static_cast<std::uint8_t>(count - 1);
   removeStepRow(row);
-  changed();
 }
 
 void MacroEditorPage::onStepChosen(tk::TNotifyUI& msg) {
@@ -293,7 +290,6 @@ void MacroEditorPage::onStepChosen(tk::TNotifyUI& msg) {
   if (rowStep(*m, row).stepButtons[c] == button) return;
   takeRows(*m);
   m->steps[row].stepButtons[c] = button;
-  changed();
 }
 
 void MacroEditorPage::onTriggerMode(int index) {
@@ -301,7 +297,6 @@ void MacroEditorPage::onTriggerMode(int index) {
   if (m == nullptr || index < 0 || index >= static_cast<int>(kTriggerModeNames.size())) return;
   if (m->triggerMode == index) return;
   m->triggerMode = static_cast<std::uint8_t>(index);
-  changed();
 }
 
 void MacroEditorPage::onLostFocus(tk::TNotifyUI& msg) {
@@ -319,43 +314,45 @@ void MacroEditorPage::onHoldTime(tk::CEditUI* edit) {
   const int row = rowOf(edit);
   if (m == nullptr || row < 0) return;
   const std::uint16_t stored = rowStep(*m, row).holdMs.get();
+  const model::FieldRule& rule = model::ruleOf(model::MacroField::HoldMs);
   const std::string text = edit->getText();
   unsigned value = 0;
+  bool warn = false;
   if (text.empty()) {
-    value = stored < model::kMinHoldMs ? model::kDefaultHoldMs : stored;
-  } else if (!parseHold(text, value) || value > kMaxHoldMs) {
-    // Not a hold time the edit can hold: the stored one comes back.
-    edit->setText(std::to_string(stored));
-    return;
-  } else if (value < model::kMinHoldMs) {
-    showMessageBox(kWarning, &frame_->window(), model::kMsgHoldTime, MB_OK);
-    value = model::kMinHoldMs;
+    value = rule.holds(stored) ? stored : model::kDefaultHoldMs;
+  } else if (!parseHold(text, value) || value > static_cast<unsigned>(rule.hi)) {
+    // Not a hold time the record can hold: the stored one comes back.
+    value = stored;
+  } else if (value < static_cast<unsigned>(rule.lo)) {
+    value = static_cast<unsigned>(rule.lo);
+    warn = true;
   }
+  // The edit holds what the record will before any warning, so the focus
+  // loss that the box causes (or that follows a commit) finds nothing more
+  // to check: one warning for one edit.
   edit->setText(std::to_string(value));
-  // The box may have let the library change; look the macro up again.
-  m = currentMacro();
-  if (m == nullptr || value == stored) return;
-  takeRows(*m);
-  m->steps[row].holdMs = static_cast<std::uint16_t>(value);
-  changed();
+  if (value != stored) {
+    takeRows(*m);
+    m->steps[row].holdMs = static_cast<std::uint16_t>(value);
+  }
+  if (warn) showMessageBox(kWarning, &frame_->window(), model::kMsgHoldTime, MB_OK);
 }
 
 void MacroEditorPage::onName() {
   model::MacroRecord* m = currentMacro();
   if (m == nullptr || nameEdit_ == nullptr) return;
   model::MacroLibrary& lib = state().library.macros();
-  switch (lib.renameMacro(index_, nameEdit_->getText())) {
-    case model::MacroRenameResult::Renamed:
-      name_ = std::string(m->macroNameText());
-      changed();
-      break;
-    case model::MacroRenameResult::SameName:
-      showMessageBox(kMacroNameWarningTitle, &frame_->window(), model::kMsgMacroSameName, MB_OK);
-      break;
-    case model::MacroRenameResult::Unchanged:
-      break;
+  // The name as shown, untouched, is no rename: a name whose bytes are not
+  // text in the locale is shown with stand-ins that are not its bytes.
+  if (nameEdit_->getText() == model::fromRecordText(m->macroNameText())) return;
+  const model::MacroRenameResult result = lib.renameMacro(index_, nameEdit_->getText());
+  if (result == model::MacroRenameResult::Renamed) name_ = std::string(m->macroNameText());
+  // The name as stored first, as for the hold time: the box's focus loss
+  // then finds the edit unchanged.
+  nameEdit_->setText(model::fromRecordText(m->macroNameText()));
+  if (result == model::MacroRenameResult::SameName) {
+    showMessageBox(kMacroNameWarningTitle, &frame_->window(), model::kMsgMacroSameName, MB_OK);
   }
-  if ((m = currentMacro()) != nullptr) nameEdit_->setText(model::fromRecordText(m->macroNameText()));
 }
 
 void MacroEditorPage::onHotKeyCleared() {
@@ -367,7 +364,6 @@ void MacroEditorPage::onHotKeyCleared() {
     return;
   }
   clearKeyField(hotKey_, m->macroHotKey);
-  changed();
 }
 
 void MacroEditorPage::onHotKeyClicked() {
@@ -384,7 +380,6 @@ void MacroEditorPage::onHotKeyClicked() {
   // The capture ran a dialog of its own: look the macro up again.
   if ((m = currentMacro()) == nullptr || m->macroHotKey == key) return;
   m->macroHotKey = key;
-  changed();
 }
 
 }  // namespace korvex::ui

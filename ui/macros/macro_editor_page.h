@@ -3,14 +3,14 @@
 // configuration: its name, its hot key, its trigger mode and its steps, each
 // step up to five controller buttons held together for a time.
 //
-// Every change the player makes is written into the macro record at once
-// and marks the macro block changed: a button chosen in a step's combo, a
-// hold time accepted, a step added or removed, the name accepted, the
-// trigger mode chosen, the hot key set or cleared. A change that a check
-// refuses (a name the owner already has, a hold time that is not a number)
-// leaves the record as it was, and nothing is marked when the record ends
-// as it was. So the record always holds what the page shows, and leaving
-// the page needs no commit.
+// Every change the player makes is written into the macro record at once: a
+// button chosen in a step's combo, a hold time accepted, a step added or
+// removed, the name accepted, the trigger mode chosen, the hot key set or
+// cleared. A change that a check refuses (a name the owner already has, a
+// hold time that is not a number) leaves the record as it was. What is
+// unsaved follows from the bytes (ManagerState), so nothing is marked and a
+// record that ends as it was is no change. The record always holds what the
+// page shows, and leaving the page needs no commit.
 //
 // The rows of "macro_listview" stand one for one for the record's steps.
 // The one exception is a macro without steps: it is shown with one row of
@@ -134,7 +134,6 @@ class MacroEditorPage : public Page {
   void renumberFrom(int row);
   void showMacro(const model::MacroRecord& m);
   void clearRows();
-  void changed();
   // Rows removed while their own button's notification is still being
   // handled; deleted once that is over.
   void buryRemovedRows();

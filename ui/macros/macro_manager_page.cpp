@@ -95,12 +95,12 @@ void MacroManagerPage::showMacros() {
   // The macro just edited stays chosen, or else the one chosen before, so
   // the player finds the list as it was.
   const model::MacroRecord* keep = editor_.currentMacro();
-  std::string keepName;
+  int keepIndex = -1;
   if (keep != nullptr && cfg != nullptr && keep->macroConsole == cfg->consoleValue() &&
       keep->ownerNameText() == cfg->nameText()) {
-    keepName = std::string(keep->macroNameText());
+    keepIndex = static_cast<int>(keep - &state().library.macros().macro(0));
   } else if (cfg != nullptr && shownOwner_ == ownerKey(*cfg)) {
-    selectedName(keepName);
+    keepIndex = selectedMacro();
   }
   shownOwner_ = cfg != nullptr ? ownerKey(*cfg) : std::string();
   list_->removeAll();
@@ -111,7 +111,7 @@ void MacroManagerPage::showMacros() {
     for (int i = 0; i < lib.count(); ++i) {
       const model::MacroRecord& m = lib.macro(i);
       if (m.macroConsole != cfg->consoleValue() || m.ownerNameText() != ownerName) continue;
-      if (!keepName.empty() && m.macroNameText() == keepName) reselect = list_->getCount();
+      if (i == keepIndex) reselect = list_->getCount();
       addItemFor(m);
     }
   }
@@ -154,23 +154,22 @@ void MacroManagerPage::showLimit() {
   showMessageBox(kWarning, &frame_->window(), text, MB_OK);
 }
 
-bool MacroManagerPage::selectedName(std::string& name, int* index) const {
-  if (list_ == nullptr) return false;
-  const int selected = list_->getCurSel();
-  if (selected < 0) return false;
-  tk::CControlUI* item = list_->getItemAt(selected);
-  tk::CControlUI* label = item != nullptr ? item->findSubControl("macro_name") : nullptr;
-  if (label == nullptr) return false;
-  name = model::toRecordText(label->getText());
-  if (index != nullptr) *index = selected;
-  return true;
-}
-
 int MacroManagerPage::selectedMacro() const {
   const model::GameConfig* cfg = owner();
-  std::string name;
-  if (cfg == nullptr || !selectedName(name)) return -1;
-  return state().library.macros().indexOfMacro(cfg->nameText(), name, cfg->console());
+  if (cfg == nullptr || list_ == nullptr) return -1;
+  const int selected = list_->getCurSel();
+  if (selected < 0) return -1;
+  // Item n is the owner's n-th macro in library order; the shown name is
+  // never turned back into bytes, which a name the locale cannot show would
+  // not survive.
+  const model::MacroLibrary& lib = state().library.macros();
+  int item = 0;
+  for (int i = 0; i < lib.count(); ++i) {
+    const model::MacroRecord& m = lib.macro(i);
+    if (m.macroConsole != cfg->consoleValue() || m.ownerNameText() != cfg->nameText()) continue;
+    if (item++ == selected) return i;
+  }
+  return -1;
 }
 
 // ---- the player's actions ----------------------------------------------------
@@ -190,7 +189,6 @@ void MacroManagerPage::showAdded(model::NewMacroResult result, int added) {
     case model::NewMacroResult::Added:
       addItemFor(state().library.macros().macro(added));
       selectLast();
-      state().markDirty(model::kDirtyMacroBlock);
       showCount();
       return;
     case model::NewMacroResult::Full:
@@ -212,15 +210,11 @@ void MacroManagerPage::onCopy() {
 }
 
 void MacroManagerPage::onDelete() {
-  const model::GameConfig* cfg = owner();
-  std::string name;
-  int index = -1;
-  if (cfg == nullptr || !selectedName(name, &index)) return;
-  model::MacroLibrary& lib = state().library.macros();
-  if (lib.indexOfMacro(cfg->nameText(), name, cfg->console()) < 0) return;
-  lib.removeMacro(cfg->console(), cfg->nameText(), name);
-  list_->removeAt(index);
-  state().markDirty(model::kDirtyMacroBlock);
+  const int index = selectedMacro();
+  if (index < 0) return;
+  const int item = list_->getCurSel();
+  state().library.macros().removeMacroAt(index);
+  list_->removeAt(item);
   showCount();
 }
 
@@ -238,17 +232,13 @@ void MacroManagerPage::onImport(const std::optional<std::string>& path) {
   if (out.kind != files::ImportOutcome::Kind::Accepted || out.index < 0) return;
   addItemFor(lib.macros().macro(out.index));
   selectLast();
-  state().markDirty(out.dirtyMask);
   showCount();
 }
 
 void MacroManagerPage::onExport() {
-  std::string name;
-  if (frame_ == nullptr || owner() == nullptr || !selectedName(name)) return;
-  const std::optional<files::ExportPlan> plan =
-      files::planMacroExport(state().library, state().currentConfigIndex(), name);
-  if (!plan) return;
-  runExport(frame_->window(), *plan);
+  const int index = selectedMacro();
+  if (frame_ == nullptr || index < 0) return;
+  runExport(frame_->window(), files::planMacroExport(state().library.macros().macro(index)));
 }
 
 void MacroManagerPage::onEdit() {

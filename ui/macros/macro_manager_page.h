@@ -71,9 +71,6 @@ class MacroManagerPage : public Page {
   // The last item chosen and scrolled into view: a new, copied or imported
   // macro is ready for Edit.
   void selectLast();
-  // The selected item's macro name (record text) and list index; false when
-  // nothing is selected.
-  bool selectedName(std::string& name, int* index = nullptr) const;
   // The library slot of the selected item's macro, or -1.
   int selectedMacro() const;
   void showCount();

@@ -22,6 +22,7 @@
 #include "toolkit/win_defs.h"
 #include "toolkit/window.h"
 #include "ui/common/list_ctrl.h"
+#include "ui/frame/library_tasks.h"
 #include "ui/home/home_page.h"
 #include "ui/keys/keymap_dlg.h"
 #include "ui/macros/macro_editor_page.h"
@@ -86,7 +87,9 @@ class MacroPages : public ::testing::Test {
     return lib().indexOfConfig(name, console);
   }
   // The macro manager for configuration `index`, as "btnMacro" shows it.
+  // What the test put into the library counts as what the adapter holds.
   void openManager(int index = 0) {
+    data->adapterWrote(model::kAllBlocks);
     lib().setCurrentConsole(lib().config(index).console());
     data->setCurrentConfig(index);
     wnd->selectPage(page_index::kMacroManager);
@@ -193,7 +196,7 @@ TEST_F(MacroPages, NewTakesTheFirstFreeNameAndTheFullLibraryRefusesWithItsMessag
   for (int n = 3; n <= 29; ++n) ui.click(*wnd, "btnNewMacro");
   ASSERT_EQ(macros().count(), 30);
   EXPECT_EQ(itemText(29, "macro_name"), "New Macro(29)");
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   BoxSeen box;
   answerBox(ui, box, tk::IDOK);
   ui.click(*wnd, "btnNewMacro");
@@ -238,7 +241,7 @@ TEST_F(MacroPages, CopyNumbersTheNameAndDropsTheHotKey) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // Without a selection nothing happens.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ASSERT_FALSE(ui.selectItem(list(), -1));
   ui.click(*wnd, "btnCopyMacro");
   EXPECT_EQ(macros().count(), 3);
@@ -337,7 +340,7 @@ TEST_F(MacroPages, ExportProposesTheNameAndAnImportLandsUnderTheCurrentConfigura
   EXPECT_EQ(items(), 1);
 
   // The same file again: the name is taken now.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.answerOpenFile(path);
   answerBox(ui, box, tk::IDYES);
   answerBox(ui, box, tk::IDOK);
@@ -645,6 +648,27 @@ TEST_F(MacroPages, ACommitTakesWhatTheFocusedEditHoldsBeforeThePageGoes) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 }
 
+// The removal commits the page while the edit still holds "5"; the warning's
+// box takes the focus from the edit, and that focus loss finds the 8 already
+// there: one warning, not two stacked.
+TEST_F(MacroPages, AHoldTimeOfFiveLeftInItsEditAtARemovalWarnsOnce) {
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", "Held");
+  addStep(m, {1}, 50);
+  macros().addMacro(m);
+  openManager();
+  openEditor(0);
+  hold(0)->setText("");
+  ui.type(hold(0), "5");
+  ui.expectDialog("MessageBoxDlg", tk::IDOK);
+  const std::size_t before = ui.seenDialogs().size();
+  wnd->commitPage(page_index::kMacroEditor);
+  wnd->selectPage(page_index::kNoAdapter);
+  ui.processEvents();
+  EXPECT_EQ(ui.seenDialogs().size() - before, 1u);
+  EXPECT_TRUE(ui.unexpectedDialogs().empty());
+  EXPECT_EQ(macros().macro(0).steps[0].holdMs.get(), 8);
+}
+
 TEST_F(MacroPages, TheTriggerModesAreTheirNamesAndAChoiceIsStoredAtOnce) {
   macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Mode"));
   openManager();
@@ -686,7 +710,7 @@ TEST_F(MacroPages, TheHotKeyIsBoundByPressingItAndAnOccupiedKeyIsAskedFor) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // The same key again asks nothing and changes nothing; M asks, No keeps F10.
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   answerKey(kF10);
   ui.click(*wnd, "btnMacroHotMapKey");
   BoxSeen box;
@@ -720,7 +744,7 @@ TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
   EXPECT_EQ(wnd->findControl("btnMacroHotMapKey")->getBkImage(), "file='keymap_none.png' corner='30,4,4,4'");
   EXPECT_EQ(macros().macro(0).macroHotKey, 0);
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
-  data->clearDirty();
+  data->adapterWrote(model::kAllBlocks);
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   EXPECT_EQ(data->dirtyMask(), 0);
   // Delete on the focused hot key button clears it the same way.
@@ -742,6 +766,7 @@ TEST_F(MacroPages, TheOpenMacroIsFoundAgainWhenAnEarlierOneGoesAndForgottenWhenI
   macros().removeMacro(HostConsole::PS4, "Halo", "Open");
   EXPECT_EQ(editor->currentMacro(), nullptr);
   // The page's actions then change nothing.
+  data->adapterWrote(model::kAllBlocks);
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   ui.click(rowPart(0, "item_addbtn"));
   EXPECT_EQ(data->dirtyMask(), 0);
@@ -814,6 +839,76 @@ TEST_F(MacroPages, RendersBothPages) {
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_MACROS_RENDER_DIR "/macro_manager.png"));
   openEditor(0);
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_MACROS_RENDER_DIR "/macro_editor.png"));
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// A name made elsewhere whose bytes are no text in the locale ("Caf\xe9",
+// Latin-1) shows with a stand-in; every action still finds the macro by
+// its place, and leaving the name edit untouched keeps its bytes.
+TEST_F(MacroPages, AMacroWhoseNameIsNoTextInTheLocaleCanBeEditedCopiedExportedAndDeleted) {
+  const std::string name = "Caf\xe9";
+  MacroRecord m = makeMacro(HostConsole::PS4, "Halo", name);
+  addStep(m, {1}, 80);
+  macros().addMacro(m);
+  openManager();
+  ASSERT_EQ(items(), 1);
+
+  openEditor(0);
+  hold(0)->setText("");
+  ui.type(hold(0), "90");
+  ui.leave(hold(0));
+  ui.leave(*wnd, "editMacroName");
+  EXPECT_EQ(macros().macro(0).macroNameText(), name);
+  EXPECT_EQ(macros().macro(0).steps[0].holdMs.get(), 90);
+
+  ui.click(*wnd, "btnMacro");
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  ui.click(*wnd, "btnCopyMacro");
+  ASSERT_EQ(macros().count(), 2);
+  EXPECT_EQ(macros().macro(1).macroNameText(), name + "(1)");
+
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  const std::string path = (work / "cafe.kxm").string();
+  ui.answerSaveFile(path);
+  BoxSeen box;
+  answerBox(ui, box, tk::IDOK);
+  ui.click(*wnd, "btnExportMacro");
+  EXPECT_EQ(box.text, "\nExport successfully!!");
+  std::vector<std::uint8_t> image(files::kMacroFileSize);
+  ASSERT_TRUE(files::readFileExact(path, image.data(), image.size()).ok());
+  EXPECT_EQ(files::macroOf(std::span<const std::uint8_t, files::kMacroFileSize>(image.data(), image.size()))
+                .macroNameText(),
+            name);
+
+  ASSERT_TRUE(ui.selectItem(list(), 0));
+  ui.click(*wnd, "btnDeleteMacro");
+  ASSERT_EQ(macros().count(), 1);
+  EXPECT_EQ(macros().macro(0).macroNameText(), name + "(1)");
+}
+
+}  // namespace
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// An adapter that arrives while the macro manager is open is not read under
+// it; a change made meanwhile stays and is what Save writes.
+TEST_F(MacroPages, AnArrivalUnderTheMacroManagerReadsNothingOverItsChanges) {
+  macros().addMacro(makeMacro(HostConsole::PS4, "Halo", "Kept"));
+  openManager();
+  wnd->sendMessage(kMsgAdapterReady);
+  ui.click(*wnd, "btnNewMacro");
+  EXPECT_EQ(macros().count(), 2);
+  ui.click(*wnd, "btnHome");
+  EXPECT_TRUE(ui.seenDialogs().empty()) << "nothing read over the new macro";
+  EXPECT_EQ(macros().count(), 2);
+  EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 }
 
 }  // namespace

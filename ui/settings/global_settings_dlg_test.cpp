@@ -239,7 +239,7 @@ TEST_F(GlobalSettingsFromHome, TheCloseButtonUndoesAClearingAndEscapeKeepsAndMar
     SCOPED_TRACE(c.how);
     library().block().globalKeys[2] = key::kR;
     library().block().globalKeyCount = 7;
-    host.state().clearDirty();
+    host.state().adapterWrote(model::kAllBlocks);
     const model::ConfigBlock before = library().block();
     host.ui().expectDialog(kGlobalSettingsClassName, [&](tk::WindowImplBase& w) {
       EXPECT_EQ(w.getName(), "GlobalSettingsDlg");
@@ -265,7 +265,7 @@ TEST_F(GlobalSettingsFromHome, TheCloseButtonUndoesAClearingAndEscapeKeepsAndMar
 }
 
 TEST_F(GlobalSettingsFromHome, OkWithoutAChangeMarksNothing) {
-  host.state().clearDirty();
+  host.state().adapterWrote(model::kAllBlocks);
   host.ui().expectDialog(kGlobalSettingsClassName,
                          [&](tk::WindowImplBase& w) { host.ui().click(w, "btnOk"); });
   host.ui().click(host.wnd(), "btnSettings");

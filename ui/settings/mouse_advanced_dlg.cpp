@@ -11,13 +11,14 @@ namespace {
 
 struct EditInfo {
   const char* name;
-  bool ratio;  // checked for 10..500 on leaving
+  model::ConfigField field;
+  bool ratio;  // warned about on leaving when outside 10..500
 };
-constexpr std::array<EditInfo, 5> kEdits = {{{"editHip_YX_Ratio", true},
-                                             {"editHip_Deadzone", false},
-                                             {"editHip_ADS_XY_Ratio", true},
-                                             {"editADS_Deadzone", false},
-                                             {"editADSDelay", false}}};
+constexpr std::array<EditInfo, 5> kEdits = {{{"editHip_YX_Ratio", model::ConfigField::HipYxRatio, true},
+                                             {"editHip_Deadzone", model::ConfigField::HipMinSpeed, false},
+                                             {"editHip_ADS_XY_Ratio", model::ConfigField::AdsYxRatio, true},
+                                             {"editADS_Deadzone", model::ConfigField::AdsMinSpeed, false},
+                                             {"editADSDelay", model::ConfigField::AdsDelay, false}}};
 
 constexpr char kTurnAssistKeyButton[] = "btnTurnAssistLoadKey";
 constexpr char kWarningTitle[] = "Warning";
@@ -51,16 +52,12 @@ void MouseAdvancedDlg::restore(int edit) { showNumber(edits_[edit], field(edit).
 void MouseAdvancedDlg::onLeave(int edit) {
   tk::CEditUI* e = edits_[edit];
   if (e == nullptr) return;
-  const std::optional<std::uint32_t> typed = editNumber(e->getText());
-  if (!typed) {
-    restore(edit);
-    return;
-  }
-  if (!kEdits[edit].ratio) return;
-  const std::uint32_t ratio = *typed & 0xFFFF;
-  if (ratio < kMinYxRatio || ratio > kMaxYxRatio) {
+  const bool typedNumber = editNumber(e->getText()).has_value();
+  // The stored value is back before the warning, so the focus loss that the
+  // box causes finds nothing more to check.
+  if (restoreUnlessHeld(e, field(edit).get(), model::ruleOf(kEdits[edit].field)) && typedNumber &&
+      kEdits[edit].ratio) {
     showMessageBox(kWarningTitle, this, kMsgYxRatioRange, MB_OK);
-    restore(edit);
   }
 }
 
@@ -70,7 +67,7 @@ void MouseAdvancedDlg::onOk() {
   }
   for (int i = 0; i < kEditCount; ++i) {
     model::LeU16& f = field(i);
-    f.set(static_cast<std::uint16_t>(editValueOr(edits_[i], f.get())));
+    f.set(static_cast<std::uint16_t>(editValueWithin(edits_[i], f.get(), model::ruleOf(kEdits[i].field))));
   }
   if (mouseToStick_ != nullptr) copy_.setMouseToLeftStickX(mouseToStick_->isSelected() ? 1 : 0);
   writeBack();

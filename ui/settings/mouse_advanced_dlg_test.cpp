@@ -227,3 +227,30 @@ TEST_F(MouseAdvanced, TheEditorRunsItUnderItsWindowName) {
 
 }  // namespace
 }  // namespace korvex::ui
+
+namespace korvex::ui {
+namespace {
+
+// Text the keys could never type (a digit deleted from "100", a paste)
+// still held by an edit when Ok is pressed: the record keeps its stored
+// value wherever the text lies outside the field's bounds.
+TEST_F(MouseAdvanced, OkNeverWritesAValueOutsideAFieldsBounds) {
+  const struct {
+    const char* edit;
+    const char* text;
+  } cases[] = {{"editHip_YX_Ratio", "00"}, {"editHip_ADS_XY_Ratio", "9"}, {"editHip_Deadzone", "501"},
+               {"editADS_Deadzone", "9999"}, {"editADSDelay", "60000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    model::GameConfig rec = record();
+    const model::GameConfig before = rec;
+    open(rec, [&](tk::WindowImplBase& w) {
+      w.findControl<tk::CEditUI>(c.edit)->setText(c.text);
+      ui.click(w, "btnOk");
+    });
+    EXPECT_EQ(firstDifference(rec, before), -1);
+  }
+}
+
+}  // namespace
+}  // namespace korvex::ui

@@ -27,6 +27,19 @@ std::uint32_t editValueOr(const tk::CEditUI* edit, std::uint32_t stored) {
   return editNumber(edit->getText()).value_or(stored);
 }
 
+std::uint32_t editValueWithin(const tk::CEditUI* edit, std::uint32_t stored, const model::FieldRule& rule) {
+  const std::uint32_t value = editValueOr(edit, stored);
+  return rule.holds(static_cast<long>(value)) ? value : stored;
+}
+
+bool restoreUnlessHeld(tk::CEditUI* edit, std::uint32_t stored, const model::FieldRule& rule) {
+  if (edit == nullptr) return false;
+  const std::optional<std::uint32_t> value = editNumber(edit->getText());
+  if (value && (*value == stored || rule.holds(static_cast<long>(*value)))) return false;
+  showNumber(edit, static_cast<int>(stored));
+  return true;
+}
+
 void showNumber(tk::CEditUI* edit, int value) {
   if (edit == nullptr) return;
   char text[16];

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/game_config.h"
+#include "model/record_bounds.h"
 #include "toolkit/window.h"
 
 namespace tk {
@@ -44,6 +45,12 @@ class RecordSettingsDlg : public tk::WindowImplBase {
 std::optional<std::uint32_t> editNumber(std::string_view text);
 // The edit's value, or `stored` when it holds no number.
 std::uint32_t editValueOr(const tk::CEditUI* edit, std::uint32_t stored);
+// The edit's value when `rule` holds it, else `stored`: what Ok hands to the
+// record, so it never holds a value that a later read refuses.
+std::uint32_t editValueWithin(const tk::CEditUI* edit, std::uint32_t stored, const model::FieldRule& rule);
+// On leaving an edit: an empty one, or one whose value `rule` does not hold,
+// shows `stored` again; true when it did.
+bool restoreUnlessHeld(tk::CEditUI* edit, std::uint32_t stored, const model::FieldRule& rule);
 // Writes `value` into the edit as decimal text ("%d").
 void showNumber(tk::CEditUI* edit, int value);
 // True when the edit holds no text.

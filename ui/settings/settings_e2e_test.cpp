@@ -27,7 +27,7 @@ constexpr int kHomeX = 22, kHomeY = 15;
 constexpr int kNewX = 274, kToolY = 469;
 constexpr int kSettingsX = 170, kSettingsY = 458;
 constexpr int kSaveX = 731, kSaveY = 62;
-constexpr int kBoxOkX = 250, kBoxOkY = 215;
+constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 constexpr int kFirstItemX = 380, kFirstItemY = 140, kEditX = 486;
 // The configuration editor.
 constexpr int kMoreSettingX = 638, kMoreSettingY = 190;
@@ -120,6 +120,11 @@ class SettingsEndToEnd : public ::testing::Test {
   std::unique_ptr<model::ConfigBlock> saveAndReadBack() {
     click(main, kSaveX, kSaveY);
     Origin box;
+    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
+    // The simulator's flash starts with a pattern no library reads as; a
+    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
+    // "Save successfully!", so the click is harmless when nothing was asked.
+    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
     EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
     click(box, kBoxOkX, kBoxOkY);
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s))

@@ -21,6 +21,7 @@ const StickDlgKind kLeftStickKind = {
     "btnStickHotKey",
     &GameConfig::leftStickKey,
     &GameConfig::leftStickStrength,
+    model::ConfigField::LeftStickStrength,
     false,
 };
 
@@ -37,6 +38,7 @@ const StickDlgKind kRightStickKind = {
     "btnStickHotKey",
     &GameConfig::rightStickKey,
     &GameConfig::rightStickStrength,
+    model::ConfigField::RightStickStrength,
     false,
 };
 
@@ -49,6 +51,7 @@ const StickDlgKind kTouchPadKind = {
     "btnTouchPadLoadKey",
     &GameConfig::touchPadKey,
     nullptr,
+    model::ConfigField::LeftStickStrength,  // unused: no strength edit
     true,
 };
 
@@ -85,8 +88,9 @@ void StickSettingsDlg::initWindow() {
 
 void StickSettingsDlg::onOk() {
   if (strength_ != nullptr) {
-    // An edit left empty keeps the stored strength.
-    copy_.*kind_.strength = static_cast<std::uint8_t>(editValueOr(strength_, copy_.*kind_.strength) & 0xFF);
+    // An edit left empty, or cut to 0, keeps the stored strength.
+    copy_.*kind_.strength = static_cast<std::uint8_t>(
+        editValueWithin(strength_, copy_.*kind_.strength, model::ruleOf(kind_.strengthField)));
   }
   if (touchPadBehavior_ != nullptr && touchPadBehavior_->getCurSel() >= 0) {
     copy_.setTouchPadToggle(touchPadBehavior_->getCurSel() == 1);
@@ -99,8 +103,8 @@ void StickSettingsDlg::notify(tk::TNotifyUI& msg) {
   if (msg.sender != nullptr) {
     const std::string& name = msg.sender->getName();
     if (msg.type == "killfocus") {
-      if (strength_ != nullptr && msg.sender == strength_ && editIsEmpty(strength_)) {
-        showNumber(strength_, copy_.*kind_.strength);
+      if (strength_ != nullptr && msg.sender == strength_) {
+        restoreUnlessHeld(strength_, copy_.*kind_.strength, model::ruleOf(kind_.strengthField));
       }
     } else if (msg.type == "click") {
       if (name == "btnOk") {

@@ -45,6 +45,7 @@ struct StickDlgKind {
   const char* hotKeyButton;
   std::uint8_t model::GameConfig::*hotKey;
   std::uint8_t model::GameConfig::*strength;  // null: no strength edit
+  model::ConfigField strengthField;           // its bounds
   bool touchPad;                              // the hold/toggle list; no right-click clearing
 };
 

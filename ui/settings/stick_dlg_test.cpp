@@ -192,6 +192,24 @@ TEST_F(StickDialogs, TheStrengthEditRefusesWhatExceedsAHundredAndComesBackWhenEm
   }
 }
 
+// Deleting the "1" of "100" leaves "00", which no typed key could give:
+// neither leaving the edit nor Ok hands the record a strength of 0.
+TEST_F(StickDialogs, AStrengthCutToZeroNeverReachesTheRecord) {
+  for (bool leaveFirst : {true, false}) {
+    SCOPED_TRACE(leaveFirst);
+    model::GameConfig rec = record();
+    open<RightStickDlg>(rec, [&](tk::WindowImplBase& w) {
+      w.findControl<tk::CEditUI>("editStickStrength")->setText("00");
+      if (leaveFirst) {
+        ui.leave(w, "editStickStrength");
+        EXPECT_EQ(controlText(w, "editStickStrength"), "60");
+      }
+      ui.click(w, "btnOk");
+    });
+    EXPECT_EQ(rec.rightStickStrength, 60);
+  }
+}
+
 TEST_F(StickDialogs, TheHotKeyIsBoundIntoItsOwnField) {
   model::GameConfig rec = record();
   open<RightStickDlg>(rec, [&](tk::WindowImplBase& w) {

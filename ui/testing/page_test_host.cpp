@@ -28,7 +28,7 @@ void TestMainWnd::initWindow() {
 }
 
 void TestMainWnd::notify(tk::TNotifyUI& msg) {
-  host_.router().dispatch(msg);
+  host_.dispatch(msg);
   tk::WindowImplBase::notify(msg);
 }
 
