@@ -2,6 +2,9 @@
 .PHONY: deps configure build test test-fuzz test-windows run package clean
 
 PRESET ?= default
+# Tests run side by side, one a core: each end-to-end test has an X server
+# and a virtual adapter of its own.
+JOBS ?= $(shell nproc)
 
 deps:
 	@scripts/install-deps
@@ -13,7 +16,7 @@ build: configure
 	cmake --build --preset $(PRESET)
 
 test: build
-	ctest --preset $(PRESET) --output-on-failure
+	ctest --preset $(PRESET) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-fuzz
 
 # The fuzz targets need clang's libFuzzer; they get a build of their own and

@@ -24,6 +24,7 @@ endfunction()
 
 # korvex_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
 # One GoogleTest executable, its cases registered with ctest one by one.
+# Label e2e: an end-to-end test on an X server (ui/testing/x_session_test_support.h).
 function(korvex_test name)
   # The fuzz build runs only the fuzz targets' tests.
   if(KORVEX_FUZZ)
@@ -35,6 +36,13 @@ function(korvex_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   korvex_warnings(${name})
   set(props "")
+  # End-to-end tests drive an X server of their own (ui/testing's support).
+  # They take seconds where the others take milliseconds: a parallel run
+  # starts them first, so the slowest one does not start last.
+  if("e2e" IN_LIST ARG_LABELS)
+    target_link_libraries(${name} PRIVATE korvex_x_session_testing)
+    list(APPEND props COST 1000)
+  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

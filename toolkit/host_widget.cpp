@@ -1,5 +1,6 @@
 #include "toolkit/detail/host_widget.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,6 +46,12 @@ HostWidget::HostWidget(WindowImplBase* window, CPaintManagerUI* manager)
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x1B, 0x1E, 0x24));
+  // One palette whether active or not: Qt repaints a whole window on
+  // activation when the two differ.
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    const auto r = static_cast<QPalette::ColorRole>(role);
+    pal.setBrush(QPalette::Inactive, r, pal.brush(QPalette::Active, r));
+  }
   setPalette(pal);
   setAutoFillBackground(true);
 }
@@ -235,6 +242,24 @@ void HostWidget::dropEvent(QDropEvent* e) {
   e->acceptProposedAction();
   window_->dropFiles(paths);
 }
+
+void HostWidget::changeEvent(QEvent* e) {
+  if (e->type() != QEvent::EnabledChange) {
+    QWidget::changeEvent(e);
+    return;
+  }
+  // QWidget's own handling repaints the whole window; only the state
+  // change is announced.
+#if QT_CONFIG(accessibility)
+  QAccessible::State state;
+  state.disabled = true;
+  QAccessibleStateChangeEvent change(this, state);
+  QAccessible::updateAccessibility(&change);
+#endif
+}
+
+void HostWidget::focusInEvent(QFocusEvent*) {}
+void HostWidget::focusOutEvent(QFocusEvent*) {}
 
 bool HostWidget::focusNextPrevChild(bool next) {
   // Qt asks for the next widget when the window is disabled for a modal

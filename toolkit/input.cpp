@@ -367,9 +367,14 @@ class DesktopGrab : public QObject, public InputGrab {
   bool holdsDesktop() const override { return active_ && keyboard_ && pointer_; }
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* target, QEvent* e) override {
     if (!active_ || sink_ == nullptr) return false;
     switch (e->type()) {
+      case QEvent::Expose:
+        // The desktop can be taken once the window shows: at once, not at
+        // the next retry.
+        if (host_ && target == host_->windowHandle() && !holdsDesktop()) takeDesktop();
+        return false;
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -1,6 +1,9 @@
 #include "toolkit/detail/resources.h"
 
-#include <QFontDatabase>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QStringList>
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -15,34 +18,27 @@ QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), stati
 
 std::string fromQString(const QString& s) { return s.toStdString(); }
 
-QString resolveFontFamily(const std::string& requested) {
-  static std::map<std::string, QString> cache;
+QStringList fontFamilies(const std::string& requested) {
+  static std::map<std::string, QStringList> cache;
   auto it = cache.find(requested);
   if (it != cache.end()) return it->second;
-  const QStringList families = QFontDatabase::families();
-  auto has = [&](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
-  QString chosen;
-  QString want = toQString(requested);
-  if (!want.isEmpty() && has(want)) {
-    chosen = want;
-  } else {
-    // The layouts' face is a Chinese sans face; a CJK-capable sans face keeps
-    // both the look and the glyphs.
-    for (const char* f : {"Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC",
-                          "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}) {
-      if (has(QString::fromLatin1(f))) {
-        chosen = QString::fromLatin1(f);
-        break;
-      }
-    }
+  // The layouts' face is a Chinese sans face; a CJK-capable sans face keeps
+  // both the look and the glyphs. Qt takes the first of these it has when
+  // it loads the face, so the list of every installed family is never read
+  // (on the way to the first frame that costs as much as the frame itself).
+  QStringList families;
+  if (!requested.empty()) families << toQString(requested);
+  for (const char* f : {"Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC",
+                        "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans", "Sans Serif"}) {
+    families << QString::fromLatin1(f);
   }
-  if (chosen.isEmpty()) chosen = QStringLiteral("Sans Serif");
-  cache[requested] = chosen;
-  return chosen;
+  cache[requested] = families;
+  return families;
 }
 
 QFont qtFont(const TFontInfo& info) {
-  QFont f(resolveFontFamily(info.name));
+  QFont f;
+  f.setFamilies(fontFamilies(info.name));
   f.setPixelSize(std::max(1, info.size));
   f.setBold(info.bold);
   f.setUnderline(info.underline);
@@ -85,8 +81,17 @@ const QImage* loadCached(const std::string& file, bool reportMissing) {
   if (it != cache.end()) return it->second.get();
   std::unique_ptr<QImage> image;
   if (auto bytes = readSkinFile(file)) {
-    auto img = std::make_unique<QImage>();
-    if (img->loadFromData(bytes->data(), static_cast<int>(bytes->size())) && !img->isNull()) image = std::move(img);
+    // The skin holds PNG pictures only. Qt's own PNG reader, without the
+    // format guessed: guessing loads every image format plugin to ask each
+    // whether it reads the picture.
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                              static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    auto img = std::make_unique<QImage>(reader.read());
+    if (!img->isNull()) image = std::move(img);
   }
   if (!image && reportMissing) std::cerr << "korvex: picture " << file << " is missing from the skin or unreadable\n";
   const QImage* result = image.get();

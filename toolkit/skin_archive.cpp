@@ -1,7 +1,5 @@
 #include "toolkit/skin_archive.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <mutex>
 
 #include "toolkit/detail/resources.h"
+#include "toolkit/detail/zip_index.h"
 
 namespace tk {
 
@@ -49,7 +48,7 @@ std::string baseName(const std::string& path) {
 
 struct Skin {
   std::mutex mutex;
-  zip_t* archive = nullptr;
+  std::optional<detail::ZipIndex> archive;
   std::string folder;
   // normalised full path -> member (index or file path); bare name -> same.
   std::map<std::string, std::string> byPath;
@@ -57,8 +56,7 @@ struct Skin {
   std::vector<std::string> members;
 
   void clear() {
-    if (archive) zip_discard(archive);
-    archive = nullptr;
+    archive.reset();
     folder.clear();
     byPath.clear();
     byBase.clear();
@@ -81,28 +79,15 @@ Skin& skin() {
 
 bool registerSkinArchive(const void* data, std::size_t size) {
   if (data == nullptr || size == 0) return false;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(data, size, 0, &error);
-  if (src == nullptr) {
-    zip_error_fini(&error);
-    return false;
-  }
-  zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &error);
-  zip_error_fini(&error);
-  if (za == nullptr) {
-    zip_source_free(src);
-    return false;
-  }
+  auto archive = detail::ZipIndex::open(static_cast<const std::uint8_t*>(data), size);
+  if (!archive) return false;
   Skin& s = skin();
   std::lock_guard lock(s.mutex);
   s.clear();
-  s.archive = za;
-  zip_int64_t n = zip_get_num_entries(za, 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-    if (name == nullptr) continue;
-    std::string member = name;
+  s.archive = std::move(archive);
+  const auto& members = s.archive->members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const std::string& member = members[i].name;
     if (member.empty() || member.back() == '/') continue;
     s.index(member, std::to_string(i));
   }
@@ -138,7 +123,7 @@ void unregisterSkin() {
 bool hasSkin() {
   Skin& s = skin();
   std::lock_guard lock(s.mutex);
-  return s.archive != nullptr || !s.folder.empty();
+  return s.archive.has_value() || !s.folder.empty();
 }
 
 std::vector<std::string> skinMembers() {
@@ -150,7 +135,7 @@ std::vector<std::string> skinMembers() {
 std::optional<std::vector<std::uint8_t>> readSkinFile(std::string_view name) {
   Skin& s = skin();
   std::lock_guard lock(s.mutex);
-  if (s.archive == nullptr && s.folder.empty()) return std::nullopt;
+  if (!s.archive && s.folder.empty()) return std::nullopt;
   std::string n = normalise(name);
   std::string key;
   if (auto p = s.byPath.find(n); p != s.byPath.end())
@@ -159,24 +144,10 @@ std::optional<std::vector<std::uint8_t>> readSkinFile(std::string_view name) {
     key = b->second;
   else
     return std::nullopt;
-  if (s.archive != nullptr) {
-    zip_uint64_t index = std::stoull(key);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(s.archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
-    if (st.size == 0 || st.size > kMaxMemberSize) return std::nullopt;
-    zip_file_t* f = zip_fopen_index(s.archive, index, 0);
-    if (f == nullptr) return std::nullopt;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-      zip_int64_t r = zip_fread(f, out.data() + got, out.size() - got);
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
-    zip_fclose(f);
-    if (got != out.size()) return std::nullopt;
-    return out;
+  if (s.archive) {
+    const detail::ZipIndex::Member& member = s.archive->members()[std::stoull(key)];
+    if (member.size == 0) return std::nullopt;
+    return s.archive->extract(member, kMaxMemberSize);
   }
   std::ifstream in(key, std::ios::binary);
   if (!in) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +78,31 @@ TEST_F(SkinArchiveTest, DamagedArchivesAreRefusedAndChangeNothing) {
   unregisterSkin();
   EXPECT_FALSE(hasSkin());
   EXPECT_FALSE(readSkinFile("Main_dlg.xml")) << "no skin, no members";
+}
+
+TEST_F(SkinArchiveTest, AMemberWhoseBytesAreDamagedIsRefusedAndTheOthersStillRead) {
+  // libzip stores what deflate cannot shrink and deflates the rest.
+  const std::string stored = "a short member", deflated(4000, 'k');
+  const std::vector<std::uint8_t> good = makeZip({{"a.txt", stored}, {"b.txt", deflated}});
+  auto at = [&](const std::vector<std::uint8_t>& bytes, const std::string& text) {
+    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) - bytes.begin());
+  };
+  ASSERT_LT(at(good, stored), good.size()) << "the short member is stored as it is";
+
+  std::vector<std::uint8_t> bytes = good;
+  bytes[at(bytes, stored) + 3] ^= 0x20;
+  ASSERT_TRUE(registerSkinArchive(bytes.data(), bytes.size()));
+  EXPECT_FALSE(readSkinFile("a.txt")) << "its CRC no longer matches";
+  const auto b = readSkinFile("b.txt");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(std::string(b->begin(), b->end()), deflated);
+
+  // The deflated member's data follows its local header's name.
+  bytes = good;
+  bytes[at(bytes, "b.txt") + 8] ^= 0xFF;
+  ASSERT_TRUE(registerSkinArchive(bytes.data(), bytes.size()));
+  EXPECT_FALSE(readSkinFile("b.txt"));
+  EXPECT_TRUE(readSkinFile("a.txt"));
 }
 
 TEST_F(SkinArchiveTest, AWindowLoadsItsLayoutFromTheArchive) {

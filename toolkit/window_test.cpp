@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "toolkit/containers.h"
@@ -556,7 +557,11 @@ TEST_F(WindowTest, PostingWhileTheReceiverIsTornDownIsRefusedNotLost) {
     while (!stop)
       if (!postMessage(id, WM_USER + 5)) ++refused;
   });
-  for (int round = 0; round < 40; ++round) {
+  // At least 40 rounds, and on a loaded machine as many more as it takes
+  // the worker to get some posts through between them.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int round = 0; round < 40 || (w.count(WM_USER + 5) == 0 && std::chrono::steady_clock::now() < limit);
+       ++round) {
     detail::destroyDispatcher();
     detail::ensureDispatcher();
     ui.processEvents();

@@ -40,6 +40,13 @@ class HostWidget : public QWidget {
   // Tab and Shift+Tab, also from the edits' native widgets: the manager's
   // tab order, so painted buttons take their turn between the edits.
   bool focusNextPrevChild(bool next) override;
+  // What the window shows depends neither on whether the window is active
+  // or enabled nor on whether the widget itself holds the focus (the focus
+  // ring follows the focused control, which invalidates itself): a modal
+  // dialog opening or closing over the window repaints none of it.
+  void changeEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   // Edges of the size box under `p` (Qt::Edges as int), 0 when none.

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,9 @@ namespace tk::detail {
 QString toQString(std::string_view s);
 std::string fromQString(const QString& s);
 
-// The face the layouts name if installed, else a CJK-capable sans face,
-// else DejaVu Sans.
-QString resolveFontFamily(const std::string& requested);
+// The faces to try in order: the one the layouts name, CJK-capable sans
+// faces, DejaVu Sans; Qt uses the first one installed.
+QStringList fontFamilies(const std::string& requested);
 QFont qtFont(const TFontInfo& info);
 QColor qtColor(ARGB c);
 QColor qtOpaque(ARGB c);

@@ -7,6 +7,7 @@
 // each slot's key code in the configuration block at 0x0800C000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ std::pair<int, int> keyButtonAt(int slot) {
 class EditorSession : public ::testing::Test {
  protected:
   void start(std::vector<std::string> simOptions) {
+    const bool keyCaptureMode = std::find(simOptions.begin(), simOptions.end(), "7") != simOptions.end();
     KORVEX_START_SESSION(x, work, "korvex_editor_e2e");
     env = x.environment(work / "runtime", work);
     std::vector<std::string> args{KORVEX_SIM_PATH, "--boot", "2.0.1"};
@@ -60,9 +62,14 @@ class EditorSession : public ::testing::Test {
     ASSERT_TRUE(manager->started());
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
-    // What the adapter holds is read on arrival, under a progress dialog.
-    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
+    // On arrival the device information is read. An adapter in a normal
+    // work mode then has what it holds read, the whole flash up to its last
+    // chunk, under a progress dialog; one in the key capture mode does not.
+    const std::string lastRead = keyCaptureMode ? "read flash 0x08003FF4" : "read flash 0x0801FFF0";
+    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find(lastRead) != std::string::npos; }, 30s))
+        << readFile(simLog());
     ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    x.settle();
   }
   void TearDown() override {
     if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
@@ -71,7 +78,8 @@ class EditorSession : public ::testing::Test {
   fs::path simLog() const { return work / "sim.log"; }
   void click(int cx, int cy) { x.clickAndSettle(main, cx, cy); }
 
-  // Home, a new PS4 configuration (the first game of the list), its editor.
+  // Home, a new PS4 configuration (the first game of the list, which comes
+  // without a settings hint), its editor.
   void editNewConfiguration() {
     click(kHomeX, kHomeY);
     click(kNewX, kToolY);
@@ -79,9 +87,7 @@ class EditorSession : public ::testing::Test {
     ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
     x.clickAndSettle(dlg, 170, 90);
     x.clickAndSettle(dlg, 520, 520);
-    if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", dlg)) {
-      x.clickAndSettle(dlg, 225, 245);
-    }
+    ASSERT_FALSE(x.windowShown("MyPromptBox")) << "the first game gave a settings hint";
     click(kFirstItemX, kFirstItemY);
     click(kEditX, kToolY);
   }
@@ -133,23 +139,29 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
     x.click(main, cx, cy);
     x.settle();
   };
-  // After the capture: a key the configuration already uses is asked about;
-  // Yes stores it.
-  auto endCapture = [&](const std::string& what) {
+  // After the capture: a key the configuration already uses is asked about
+  // (`asked`); Yes stores it. Any other key is stored without a question.
+  auto endCapture = [&](const std::string& what, bool asked) {
     EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << what << " did not end the dialog";
-    Origin box;
-    if (waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 800ms) && x.windowAt("MessageBoxDlg", box)) {
+    if (asked) {
+      Origin box;
+      EXPECT_TRUE(x.windowAt("MessageBoxDlg", box, 5s)) << what << " was not asked about";
       x.click(box, kBoxYesX, kBoxYesY);
-      waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s);
+      EXPECT_TRUE(waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s)) << what;
     }
     x.settle();
+    if (!asked) {
+      EXPECT_FALSE(x.windowShown("MessageBoxDlg")) << what << " was asked about";
+    }
   };
 
   ASSERT_NO_FATAL_FAILURE(editNewConfiguration());
 
   // The adapter's key answers the first dialog without any input on the PC.
+  // The new configuration's own key map already uses SpaceBar, A, Home and
+  // Escape: those are asked about.
   adapterCapture(0);
-  endCapture("the adapter's key");
+  endCapture("the adapter's key", true);
 
   // The right Alt key goes by its key code: for "Alt_R" xdotool presses the
   // left Alt first, to give the modifier state it believes Alt_R needs.
@@ -157,14 +169,16 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
     int slot;
     const char* input;  // xdotool arguments
     int code;
+    bool asked;  // the configuration uses the key already
   };
   const Case cases[] = {
-      {1, "key a", 4},         {2, "key Shift_L", 166},  {3, "key 108", 171},   {4, "key Home", 74},
-      {5, "key KP_Home", 95},  {6, "key KP_Enter", 88},  {7, "key Return", 40},   {8, "key Escape", 41},
-      {9, "click 2", 175},     {10, "click 8", 176},     {11, "click 9", 177},    {12, "click 4", 189},
-      {13, "click 5", 190},    {14, "click 7", 191},     {15, "click 6", 192},
+      {1, "key a", 4, true},          {2, "key Shift_L", 166, false},  {3, "key 108", 171, false},
+      {4, "key Home", 74, true},      {5, "key KP_Home", 95, false},   {6, "key KP_Enter", 88, false},
+      {7, "key Return", 40, false},   {8, "key Escape", 41, true},     {9, "click 2", 175, false},
+      {10, "click 8", 176, false},    {11, "click 9", 177, false},     {12, "click 4", 189, false},
+      {13, "click 5", 190, false},    {14, "click 7", 191, false},     {15, "click 6", 192, false},
       // Keys the code table does not list end the capture with 0.
-      {17, "key KP_Equal", 0}, {18, "key Hangul", 0},
+      {17, "key KP_Equal", 0, false}, {18, "key Hangul", 0, false},
   };
   for (const Case& c : cases) {
     openCapture(c.slot);
@@ -180,7 +194,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       }
     }
     x.xdotool(c.input);
-    endCapture(c.input);
+    endCapture(c.input, c.asked);
   }
   // A right click clears a key without asking.
   const auto [clearX, clearY] = keyButtonAt(16);

@@ -6,6 +6,7 @@
 // The flash file then holds the configuration block at 0x0800C000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,8 +39,11 @@ class HomeSession : public ::testing::Test {
     env = x.environment(work / "runtime", work);
   }
 
-  // korvex-sim on the flash file, with `extra` options.
+  // korvex-sim on the flash file, with `extra` options. An adapter whose
+  // boot loader needs no upgrade (`runsNormally`, "--boot 2.0.1") runs
+  // normally: the manager reads what it holds when it arrives.
   void startSim(std::vector<std::string> extra = {}) {
+    runsNormally = std::find(extra.begin(), extra.end(), "2.0.1") != extra.end();
     std::vector<std::string> args{KORVEX_SIM_PATH, "--flash", flash().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     sim = std::make_unique<Child>(args, env, simLog());
@@ -51,34 +55,50 @@ class HomeSession : public ::testing::Test {
 
   fs::path flash() const { return work / "flash.bin"; }
   fs::path simLog() const { return work / "sim.log"; }
+  // How many times the simulator's log says this.
+  std::size_t simSaid(const std::string& text) const {
+    const std::string log = readFile(simLog());
+    std::size_t n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
 
   // Starts the manager, waits for the adapter to be read and goes Home.
   void startManager() {
+    const std::size_t statusReads = simSaid("status read"), lastChunks = simSaid(kLastChunkRead);
     manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
     ASSERT_TRUE(manager->started());
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
-    // What the adapter holds is read on its arrival, under a progress dialog.
-    waitUntil([&] { return x.windowShown("ProgressDlg"); }, 1500ms);
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return simSaid("status read") > statusReads; }, 10s));
+    if (runsNormally) {
+      // What the adapter holds is read on its arrival, the whole flash up to
+      // its last chunk, under a progress dialog.
+      ASSERT_TRUE(waitUntil([&] { return simSaid(kLastChunkRead) > lastChunks; }, 30s)) << readFile(simLog());
+      ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    }
     click(main, kHomeX, kHomeY);
   }
   void click(Origin at, int cx, int cy) { x.clickAndSettle(at, cx, cy); }
-  // A game with a settings hint shows it after it is added; its "Ok" closes it.
-  void closeHint() {
-    Origin prompt;
-    if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms) && x.windowAt("MyPromptBox", prompt)) {
-      click(prompt, 225, 245);
+  // A game with a settings hint shows it after it is added (`hinted`); its
+  // "Ok" closes it. The others add without one.
+  void closeHint(bool hinted) {
+    if (!hinted) {
+      EXPECT_FALSE(x.windowShown("MyPromptBox")) << "a settings hint came for a game without one";
+      return;
     }
+    Origin prompt;
+    ASSERT_TRUE(x.windowAt("MyPromptBox", prompt, 5s)) << "no settings hint";
+    click(prompt, 225, 245);
   }
-  // The first game of one of the game list's two columns.
+  // The first game of one of the game list's two columns; the second
+  // column's comes with a settings hint.
   void newGame(int column) {
     click(main, kNewX, kToolY);
     Origin dlg;
     ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
     click(dlg, 170 + column * 267, 90);  // the game's item
     click(dlg, 520, 520);                // "btnOk"
-    closeHint();
+    closeHint(column == 1);
   }
   // Save, and the "Ok" of "Save successfully!".
   void saveAll() {
@@ -113,6 +133,8 @@ class HomeSession : public ::testing::Test {
   std::unique_ptr<Child> sim;
   std::unique_ptr<Child> manager;
   Origin main;
+  bool runsNormally = false;
+  static constexpr const char* kLastChunkRead = "read flash 0x0801FFF0";
 };
 
 TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
@@ -143,7 +165,7 @@ TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   click(box, kBoxYesX, kBoxYesY);
   click(main, kImportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Import Configuration", exported));
-  closeHint();
+  closeHint(true);  // the second game's hint again
 
   // XBOX ONE: one game; Save makes it that console's start-up one.
   click(main, kSwitchX, kSwitchY);
@@ -211,7 +233,7 @@ TEST_F(HomeSession, ASecondRunShowsWhatTheAdapterHoldsAndItsSaveKeepsIt) {
 }
 
 // The keyboard alone: Ctrl+N, the arrows in the game list, Tab to the name,
-// typing it, Enter (and Enter for the game's hint), then Ctrl+S.
+// typing it, Enter (the game comes without a settings hint), then Ctrl+S.
 TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
   ASSERT_NO_FATAL_FAILURE(startSim({"--boot", "2.0.1"}));
   ASSERT_NO_FATAL_FAILURE(startManager());
@@ -224,12 +246,8 @@ TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
   x.xdotool("type --delay 5 'Keys only'");
   x.xdotool("key Return");
   ASSERT_TRUE(waitUntil([&] { return !x.windowShown("PlaySelectDlg"); }, 5s));
-  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) {
-    x.settle();
-    x.xdotool("key Return");
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("MyPromptBox"); }, 5s));
-  }
   x.settle();
+  EXPECT_FALSE(x.windowShown("MyPromptBox")) << "this game has no settings hint";
   x.xdotool("key ctrl+s");
   ASSERT_TRUE(waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 10s)) << readFile(simLog());
   x.settle();

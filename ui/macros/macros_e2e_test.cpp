@@ -70,10 +70,10 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   Origin main;
   ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
   Origin box;
-  // A box that may come (a settings hint, an occupied key): its button, when it shows.
-  auto answerIfShown = [&](const std::string& title, int bx, int by) {
-    Origin at;
-    if (waitUntil([&] { return x.windowShown(title); }, 1500ms) && x.windowAt(title, at)) click(at, bx, by);
+  // After a step that asks nothing: no box of this title stands in the way.
+  auto noBox = [&](const std::string& title, const std::string& what) {
+    x.settle();
+    EXPECT_FALSE(x.windowShown(title)) << what;
   };
 
   // Item `item` of a step combo's drop-down list, chosen with the keys.
@@ -101,7 +101,7 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
   click(dlg, 170, 90);   // the first game
   click(dlg, 520, 520);  // "btnOk"
-  answerIfShown("MyPromptBox", 225, 245);
+  noBox("MyPromptBox", "the first game has no settings hint");
   click(main, kConfigItemX, kConfigItemY);
   click(main, kHomeEditX, kToolY);
   click(main, kEditorMacroX, kEditorMacroY);
@@ -129,7 +129,7 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   ASSERT_TRUE(x.windowAt("KeyMapDlg", capture)) << "no key capture dialog";
   keys("F10");
   ASSERT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s));
-  answerIfShown("MessageBoxDlg", kBoxYesX, kBoxYesY);  // F10 taken by the game's key map: use it all the same
+  noBox("MessageBoxDlg", "F10 is free in the game's key map");
   shot("e2e_macro_editor.png");
   click(main, kAllMacrosX, kAllMacrosY);
   shot("e2e_macro_manager.png");
@@ -146,7 +146,7 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   click(main, kDeleteX, kToolY);
   click(main, kImportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Import Macro", exported));
-  answerIfShown("MessageBoxDlg", kBoxYesX, kBoxYesY);
+  noBox("MessageBoxDlg", "the import clashes with nothing: the macro was deleted");
 
   // Save, from the Home page; the only configuration becomes the start-up one.
   click(main, kHomeX, kHomeY);

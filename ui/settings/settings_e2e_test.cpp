@@ -157,7 +157,7 @@ TEST_F(SettingsEndToEnd, WhatEachDialogChangedReachesTheAdaptersFlash) {
   Origin play = dialog("PlaySelectDlg");
   click(play, 170, 90);
   click(play, 520, 520);
-  if (waitUntil([&] { return x.windowShown("MyPromptBox"); }, 1500ms)) click(dialog("MyPromptBox"), 225, 245);
+  EXPECT_FALSE(x.windowShown("MyPromptBox")) << "the first game has no settings hint";
 
   // Global settings, from the Home page: F8 for the previous configuration.
   click(main, kSettingsX, kSettingsY);

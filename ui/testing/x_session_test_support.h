@@ -1,7 +1,8 @@
 #pragma once
 // What the end-to-end tests share: child processes with their own
-// environment, an Xvfb server of their own on a free display, and xdotool
-// clicks placed relative to a window found by its title.
+// environment, an Xvfb server of their own on a free display, xdotool
+// clicks placed relative to a window found by its title, and waits for the
+// screen to go quiet (X DAMAGE on a connection of the session's own).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ui/testing/screen_damage.h"
 
 namespace korvex::e2e {
 
@@ -92,6 +95,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running() {
     if (pid_ <= 0 || exited_) return false;
     int status = 0;
@@ -154,11 +158,22 @@ class XSession {
     if (number.empty()) return false;
     display_ = ":" + number;
     x_ = "DISPLAY=" + display_ + " " + xdotool;
+    std::string error;
+    if (!damage_.watch(display_, error)) {
+      std::ofstream(work / "xvfb.log", std::ios::app) << "\nend-to-end session: " << error << "\n";
+      return false;
+    }
     return true;
   }
 
-  void stop() { server_.reset(); }
+  // The session's own connection goes before the server does.
+  void stop() {
+    damage_.close();
+    server_.reset();
+  }
   const std::string& display() const { return display_; }
+  // The session's own view of the drawing (benchmarks time frames by it).
+  ScreenDamage& screenDamage() const { return damage_; }
 
   // The environment of the programs shown on this display.
   // Sanitizer settings pass through, so a sanitizer build's children keep
@@ -200,19 +215,10 @@ class XSession {
     xdotool("mousemove --sync " + std::to_string(at.x + cx) + " " + std::to_string(at.y + cy) + " click 1");
   }
 
-  // Waits until the screen has stopped changing (two captures a short step
-  // apart are alike), so the program has answered the input given before.
-  bool settle(std::chrono::milliseconds limit = 3s) const {
-    std::string last;
-    return waitUntil(
-        [&] {
-          const std::string now = capture("DISPLAY=" + display_ + " xwd -root -silent | md5sum");
-          const bool same = !now.empty() && now == last;
-          last = now;
-          return same;
-        },
-        limit, 60ms);
-  }
+  // Waits until nothing has been drawn on the screen for a while, so the
+  // program has answered the input given before. False when the drawing
+  // went on for all of `limit`.
+  bool settle(std::chrono::milliseconds limit = 3s) const { return damage_.waitQuiet(kQuietSpell, limit); }
 
   // A file dialog titled `title`: the whole path typed into its name field
   // and confirmed; true once the dialog has gone.
@@ -235,7 +241,13 @@ class XSession {
   }
 
  private:
+  // Long enough for a program under a loaded machine to start answering an
+  // input; a repaint already under way keeps the screen from being quiet.
+  static constexpr std::chrono::milliseconds kQuietSpell{100};
+
   std::unique_ptr<Child> server_;
+  // Declared after the server: closed before it goes.
+  mutable ScreenDamage damage_;
   std::string display_;
   std::string x_;
 };
