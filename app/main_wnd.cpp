@@ -40,7 +40,10 @@ CMainWnd::CMainWnd(MainWndServices services, std::unique_ptr<ui::ManagerState> s
                      [this](device::WindowId owner) { worker_->postTask(device::UsbTask::ReadDeviceInfo, owner); },
                      [this] { return std::exchange(resultHoldMs_, 0); }}),
       pages_(*this) {
-  pages_.router().on(ui::Handler::FrameUpgradeAnswer, [this](tk::TNotifyUI& msg) { onUpgradeAnswer(msg); });
+  // The frame's own notifications go before any page's: the upgrade
+  // warning's answers.
+  pages_.router().on(ui::route("click", {"btnYes"}), [this](tk::TNotifyUI&) { prepareUpgrade(); });
+  pages_.router().on(ui::route("click", {"btnNo"}), [this](tk::TNotifyUI&) { declineUpgrade(); });
 }
 
 void CMainWnd::restartWorker() {
@@ -177,11 +180,7 @@ void CMainWnd::notify(tk::TNotifyUI& msg) {
   tk::WindowImplBase::notify(msg);
 }
 
-void CMainWnd::onUpgradeAnswer(tk::TNotifyUI& msg) {
-  if (msg.sender->getName() == "btnYes") {
-    prepareUpgrade();
-    return;
-  }
+void CMainWnd::declineUpgrade() {
   // Declining the upgrade ends the program at once; the worker and the
   // window go with the process.
   std::fflush(nullptr);

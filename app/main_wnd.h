@@ -124,7 +124,7 @@ class CMainWnd : public tk::WindowImplBase, public MainFrame {
   // may close (saved, or the user chose not to).
   bool mayClose();
   void showUsbError();
-  void onUpgradeAnswer(tk::TNotifyUI& msg);
+  void declineUpgrade();
 
   MainWndServices services_;
   std::unique_ptr<ui::ManagerState> state_;

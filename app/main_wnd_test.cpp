@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/manager_app.h"
 #include "ui/frame/my_progress_ui.h"
 #include "ui/frame/progress_dlg.h"
 #include "device/upgrade.h"
@@ -21,6 +22,7 @@
 #include "sim/adapter_emulator.h"
 #include "sim/emulator_transport.h"
 #include "skin/skin_data.h"
+#include "toolkit/builder.h"
 #include "toolkit/containers.h"
 #include "toolkit/controls.h"
 #include "toolkit/skin_archive.h"
@@ -29,7 +31,7 @@
 #include "ui/common/user_settings.h"
 #include "ui/frame/control_classes.h"
 #include "ui/frame/library_tasks.h"
-#include "ui/frame/notify_table.h"
+#include "ui/frame/notify_router.h"
 
 namespace korvex::app {
 namespace {
@@ -430,13 +432,15 @@ TEST_F(MainWndTest, FrameButtons) {
 }
 
 // A page of tab 4 as the Home page plugs in: its own layout with a control
-// class of the program, and a handler of the Home page's row.
+// class of the program, and a handler of the Home page's buttons.
 class ProbePage : public Page {
  public:
   int pageIndex() const override { return page_index::kHome; }
   std::string layoutFile() const override { return "probe_page.xml"; }
   void addHandlers(ui::NotifyRouter& router) override {
-    router.on(ui::Handler::HomeClick, [this](tk::TNotifyUI& msg) {
+    router.on(ui::route("click", {"btnNew", "btnDelete", "btnCopy", "btnImportConfig", "btnExportConfig", "btnEdit",
+                                  "btnStartUp", "btnHostSwith", "btnSave", "btnhelp", "btnSettings", "btnHome"}),
+              [this](tk::TNotifyUI& msg) {
       clicks.push_back(msg.sender->getName());
       if (msg.sender->getName() == "btnHome") frame_->selectPage(page_index::kMacroManager);
     });
@@ -685,6 +689,30 @@ TEST_F(MainWndTest, CommandLineFilesOpenOnTheHomePageAfterTheLibraryIsRead) {
   wnd->selectPage(page_index::kHome);
   ui.processEvents();
   EXPECT_EQ(home.events.size(), 4u);
+}
+
+}  // namespace
+}  // namespace korvex::app
+
+namespace korvex::app {
+namespace {
+
+// The program's pages register their notifications in one router, after
+// the frame's own, and no two of them hold one sender: a second holder
+// would be fatal here, as a control missing from a layout is.
+TEST(PageList, ThePagesRoutesHoldEachSenderOnce) {
+  const tk::LayoutErrorPolicy old = tk::layoutErrorPolicy();
+  tk::setLayoutErrorPolicy(tk::LayoutErrorPolicy::Throw);
+  PageSet set = makePages();
+  ui::NotifyRouter router;
+  ASSERT_TRUE(router.on(ui::route("click", {"btnYes"}), [](tk::TNotifyUI&) {}));
+  ASSERT_TRUE(router.on(ui::route("click", {"btnNo"}), [](tk::TNotifyUI&) {}));
+  for (auto& page : set.pages) EXPECT_NO_THROW(page->addHandlers(router)) << "page " << page->pageIndex();
+  tk::setLayoutErrorPolicy(old);
+  EXPECT_TRUE(router.handles("click", "btnHome"));
+  EXPECT_TRUE(router.handles("click", "btnMacro"));
+  EXPECT_TRUE(router.handles("itemselect", "listTriggerMode"));
+  EXPECT_FALSE(router.handles("click", "closebtn"));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "ui/editor/config_editor_page.h"
 #include "ui/home/home_page.h"
 #include "ui/macros/macro_pages.h"
-#include "ui/settings/global_settings_dlg.h"
 
 namespace korvex::app {
 
@@ -17,9 +16,7 @@ namespace korvex::app {
 PageSet makePages() {
   PageSet set;
   set.state = std::make_unique<ui::ManagerState>(files::executableFolder());
-  auto home = std::make_unique<ui::HomePage>();
-  home->setGlobalSettingsDialog(ui::globalSettingsOf(*home));
-  set.pages.push_back(std::move(home));
+  set.pages.push_back(std::make_unique<ui::HomePage>());
   set.pages.push_back(std::make_unique<ui::ConfigEditorPage>());
   for (auto& page : ui::makeMacroPages()) set.pages.push_back(std::move(page));
   return set;

@@ -168,7 +168,7 @@ void BM_FullSaveJobOverVirtualAdapter(benchmark::State& state) {
   const std::vector<std::uint8_t> macros(device::kMacroBlockSize, 0x11), configs(device::kConfigBlockSize, 0x22),
       engine(device::kEngineBlockSize, 0x33);
   std::string error;
-  if (!device::buildSaveJob(b.link->job(), device::kDirtyConfigBlock | device::kDirtyMacroBlock | device::kDirtyEngineBlock, macros,
+  if (!device::buildSaveJob(b.link->job(), korvex::kDirtyConfigBlock | korvex::kDirtyMacroBlock | korvex::kDirtyEngineBlock, macros,
                             configs, engine, error)) {
     state.SkipWithError(error.c_str());
     return;

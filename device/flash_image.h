@@ -10,27 +10,23 @@
 #include <vector>
 
 #include "device/version.h"
-#include "model/dirty_bits.h"
+#include "base/flash_map.h"
 
 namespace korvex::device {
 
-// The adapter's flash as the program uses it.
-inline constexpr std::uint32_t kFlashBase = 0x08000000;
-inline constexpr std::uint32_t kDeviceInfoAddress = 0x08003FC0;  // last 64 bytes of the boot loader
-inline constexpr std::uint32_t kMacroBlockAddress = 0x08008000;
-inline constexpr std::uint32_t kConfigBlockAddress = 0x0800C000;
-inline constexpr std::uint32_t kEngineBlockAddress = 0x08010000;
-inline constexpr std::uint32_t kMacroBlockSize = 0x4000;
-inline constexpr std::uint32_t kConfigBlockSize = 0x4000;
-inline constexpr std::uint32_t kEngineBlockSize = 0x10000;
-inline constexpr std::uint8_t kMacroSector = 2;
-inline constexpr std::uint8_t kConfigSector = 3;
-inline constexpr std::uint8_t kEngineSector = 4;
-
-// The dirty-mask bits (model/dirty_bits.h) choose the save job's regions.
-using model::kDirtyConfigBlock;
-using model::kDirtyEngineBlock;
-using model::kDirtyMacroBlock;
+// The flash map (base/flash_map.h) under the names the device layer's
+// code uses; the dirty-mask bits choose the save job's regions.
+using korvex::kConfigBlockAddress;
+using korvex::kConfigBlockSize;
+using korvex::kConfigSector;
+using korvex::kDeviceInfoAddress;
+using korvex::kEngineBlockAddress;
+using korvex::kEngineBlockSize;
+using korvex::kEngineSector;
+using korvex::kFlashBase;
+using korvex::kMacroBlockAddress;
+using korvex::kMacroBlockSize;
+using korvex::kMacroSector;
 
 struct FlashRegion {
   std::uint32_t address = 0;

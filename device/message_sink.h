@@ -1,21 +1,13 @@
 #pragma once
-// How the adapter link answers the user interface: messages posted to a
-// window, addressed by an opaque id. The app implements this with the window
-// toolkit's thread-safe posting; core tests implement it with a recording
-// queue. Posting to a window that no longer exists drops the message.
+// The sink the link posts its answers to (base/message_sink.h), under the
+// names the device layer's code uses.
 
-#include <cstdint>
+#include "base/message_sink.h"
 
 namespace korvex::device {
 
-using WindowId = std::uint64_t;
-inline constexpr WindowId kNoWindow = 0;
-
-class MessageSink {
- public:
-  virtual ~MessageSink() = default;
-  // Thread-safe; never blocks for long.
-  virtual void post(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
-};
+using korvex::kNoWindow;
+using korvex::MessageSink;
+using korvex::WindowId;
 
 }  // namespace korvex::device

@@ -65,7 +65,7 @@ std::optional<ImportOutcome> readAndVerify(const char* title, FileKind kind, std
 // The file's format version against the one this manager reads.
 bool isNewerFormat(FileKind kind, std::span<const std::uint8_t> image) {
   const FileLayout layout = fileLayout(kind);
-  return device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer;
+  return compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == kVersionNewer;
 }
 
 // A record with a field outside what it can hold is refused (whoever made it

@@ -48,12 +48,9 @@ inline constexpr char kMsgExportOk[] = "\nExport successfully!!";
 inline constexpr char kMsgExportErrorFormat[] = "\nFailed to export file!\n[Error Code:%d,%d]";
 inline constexpr char kHintIntro[] = "\r\nThe following options should be set accordingly!\r\n\r\n";
 
-// Message box styles, and the dirty-mask bits an accepted import sets.
+// Message box styles.
 inline constexpr int kStyleOk = 0;
 inline constexpr int kStyleYesNo = 4;
-using model::kDirtyConfigBlock;
-using model::kDirtyEngineBlock;
-using model::kDirtyMacroBlock;
 
 struct ImportOutcome {
   enum class Kind {

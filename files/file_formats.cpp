@@ -118,7 +118,7 @@ FileCheck checkFile(FileKind kind, std::span<const std::uint8_t> image) {
   const FileLayout layout = fileLayout(kind);
   if (layout.size == 0 || image.size() != layout.size) return FileCheck::WrongSize;
   if (!digestMatches(image, layout.digestOffset)) return FileCheck::DigestMismatch;
-  if (device::compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == device::kVersionNewer)
+  if (compareVersion(layout.readable, versionAt(image, layout.versionOffset)) == kVersionNewer)
     return FileCheck::NewerVersion;
   if (recordFieldOutOfRange(kind, image)) return FileCheck::FieldOutOfRange;
   return FileCheck::Ok;

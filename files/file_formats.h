@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/version.h"
+#include "base/version.h"
 #include "korvex_version.h"
 #include "model/game_config.h"
 #include "model/macro_record.h"
@@ -21,7 +21,7 @@ namespace korvex::files {
 
 // Version triples (major, minor, stage) and their comparison are the ones
 // the upgrade verdict uses.
-using device::Version;
+using korvex::Version;
 
 // The program's own version, as the build sets it.
 inline constexpr Version kManagerVersion{static_cast<std::uint8_t>(kVersionMajor), static_cast<std::uint8_t>(kVersionMinor),

@@ -1,15 +1,16 @@
 #pragma once
 // The dirty mask: which of the three flash blocks differ from what the
 // adapter is known to hold (ui/frame/manager_state.h derives it). Save writes
-// exactly the blocks whose bits are set.
+// exactly the blocks whose bits are set. The bits themselves are part of the
+// flash map; these are the names the records' and pages' code uses.
 
-#include <cstdint>
+#include "base/flash_map.h"
 
 namespace korvex::model {
 
-inline constexpr std::uint8_t kDirtyConfigBlock = 0x01;
-inline constexpr std::uint8_t kDirtyMacroBlock = 0x02;
-inline constexpr std::uint8_t kDirtyEngineBlock = 0x04;
+using korvex::kDirtyConfigBlock;
+using korvex::kDirtyEngineBlock;
+using korvex::kDirtyMacroBlock;
 inline constexpr std::uint8_t kAllBlocks = kDirtyConfigBlock | kDirtyMacroBlock | kDirtyEngineBlock;
 
 }  // namespace korvex::model

@@ -1,30 +1,13 @@
 #include "model/game_config.h"
 
+#include "model/console_facts.h"
 #include "model/text_codec.h"
 
 namespace korvex::model {
 
-std::string_view consoleName(HostConsole console) {
-  switch (console) {
-    case HostConsole::PS4: return "PS4";
-    case HostConsole::XboxOne: return "XBOX ONE";
-    case HostConsole::PS3: return "PS3";
-    case HostConsole::Xbox360: return "XBOX 360";
-    case HostConsole::Switch: return "SWITCH";
-  }
-  return "";
-}
+std::string_view consoleName(HostConsole console) { return factsOf(console).name; }
 
-std::string_view consoleTag(HostConsole console) {
-  switch (console) {
-    case HostConsole::PS4: return "(PS4)";
-    case HostConsole::XboxOne: return "(XBOX ONE)";
-    case HostConsole::PS3: return "(PS3)";
-    case HostConsole::Xbox360: return "(XBOX 360)";
-    case HostConsole::Switch: return "(SWITCH)";
-  }
-  return "";
-}
+std::string_view consoleTag(HostConsole console) { return factsOf(console).tag; }
 
 std::string_view GameConfig::nameText() const { return fieldText(name, kNameBytes); }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/flash_map.h"
 #include "model/le_field.h"
 
 namespace korvex::model {
@@ -268,7 +269,7 @@ struct ConfigBlock {
   std::uint8_t globalKeys[kGlobalKeyListSize];
   std::uint8_t unused[2841];
 };
-inline constexpr std::size_t kConfigBlockSize = 16384;
+using korvex::kConfigBlockSize;
 static_assert(sizeof(ConfigBlock) == kConfigBlockSize);
 static_assert(offsetof(ConfigBlock, reserved0) == 0);
 static_assert(offsetof(ConfigBlock, engineVersion) == 1);
@@ -297,13 +298,13 @@ struct EngineBlock {
   std::uint8_t slots[kMaxConfigs][kEngineSlotSize];
   std::uint8_t unused[1375];
 };
-inline constexpr std::size_t kEngineBlockSize = 65536;
+using korvex::kEngineBlockSize;
 static_assert(sizeof(EngineBlock) == kEngineBlockSize);
 static_assert(offsetof(EngineBlock, slots) == 1);
 static_assert(offsetof(EngineBlock, unused) == 64161);
 
-// Flash addresses of the blocks.
-inline constexpr std::uint32_t kConfigBlockAddress = 0x0800C000;
-inline constexpr std::uint32_t kEngineBlockAddress = 0x08010000;
+// Flash addresses of the blocks (base/flash_map.h).
+using korvex::kConfigBlockAddress;
+using korvex::kEngineBlockAddress;
 
 }  // namespace korvex::model

@@ -64,13 +64,13 @@ struct MacroBlock {
   MacroRecord macros[kMaxMacros];
   std::uint8_t unused[89];
 };
-inline constexpr std::size_t kMacroBlockSize = 16384;
+using korvex::kMacroBlockSize;
 static_assert(sizeof(MacroBlock) == kMacroBlockSize);
 static_assert(offsetof(MacroBlock, macroVersion) == 1);
 static_assert(offsetof(MacroBlock, count) == 4);
 static_assert(offsetof(MacroBlock, macros) == 5);
 static_assert(offsetof(MacroBlock, unused) == 16295);
 
-inline constexpr std::uint32_t kMacroBlockAddress = 0x08008000;
+using korvex::kMacroBlockAddress;
 
 }  // namespace korvex::model

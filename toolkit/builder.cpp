@@ -84,6 +84,8 @@ void layoutError(const std::string& message) {
 }
 }  // namespace detail
 
+void layoutFault(const std::string& message) { detail::layoutError(message); }
+
 CControlUI* createStockControl(std::string_view n) {
   if (iequals(n, "Control")) return new CControlUI();
   if (iequals(n, "Container")) return new CContainerUI();

@@ -42,6 +42,10 @@ class LayoutError : public std::runtime_error {
 enum class LayoutErrorPolicy { Throw, Report };
 void setLayoutErrorPolicy(LayoutErrorPolicy policy);
 LayoutErrorPolicy layoutErrorPolicy();
+// A fault in how a window's layout and its code fit together (a control
+// the code needs and the layout lacks, two handlers for one notification):
+// thrown as LayoutError or reported once, by the policy.
+void layoutFault(const std::string& message);
 // Errors reported under the Report policy, each once.
 std::vector<std::string> reportedLayoutErrors();
 void clearReportedLayoutErrors();

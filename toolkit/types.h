@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "device/message_sink.h"
+#include "base/message_sink.h"
 
 namespace tk {
 
-using WindowId = korvex::device::WindowId;
-inline constexpr WindowId kNoWindow = korvex::device::kNoWindow;
+using korvex::kNoWindow;
+using korvex::WindowId;
 
 // 0xAARRGGBB.
 using ARGB = std::uint32_t;

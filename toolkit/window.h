@@ -157,7 +157,7 @@ bool postMessage(WindowId window, std::uint32_t uMsg, std::uintptr_t wParam = 0,
 WindowImplBase* findWindow(WindowId window);
 
 // A MessageSink for the adapter link that posts to windows.
-class PostingMessageSink : public korvex::device::MessageSink {
+class PostingMessageSink : public korvex::MessageSink {
  public:
   void post(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
     postMessage(window, message, wParam, lParam);

@@ -149,8 +149,8 @@ Version packVersion(const Json& j, const std::string& path) {
 // A format version, refused when it is newer than `readable`.
 Version packFormatVersion(const Json& j, const std::string& path, Version readable) {
   const Version v = packVersion(j, path);
-  if (device::compareVersion(readable, v) == device::kVersionNewer)
-    fail(path, device::versionText(v) + " is newer than this manager reads (" + device::versionText(readable) +
+  if (compareVersion(readable, v) == kVersionNewer)
+    fail(path, versionText(v) + " is newer than this manager reads (" + versionText(readable) +
                    "); no manager could read the file");
   return v;
 }
@@ -536,8 +536,8 @@ std::string verifyImage(ImageKind kind, std::span<const std::uint8_t> image) {
     case FileCheck::DigestMismatch: return "digest mismatch";
     case FileCheck::NewerVersion: {
       const FileLayout layout = fileLayout(fk);
-      return "newer format version " + device::versionText(versionAt(image, layout.versionOffset)) +
-             " (this manager reads up to " + device::versionText(layout.readable) + ")";
+      return "newer format version " + versionText(versionAt(image, layout.versionOffset)) +
+             " (this manager reads up to " + versionText(layout.readable) + ")";
     }
     case FileCheck::FieldOutOfRange: return "damaged record: " + recordFieldOutOfRange(fk, image).value_or("?");
   }

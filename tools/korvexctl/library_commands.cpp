@@ -136,7 +136,7 @@ int restoreLibrary(Session& session, const Judged& adapter, const std::vector<st
   if (!current || holdsPreparedUpgrade(*current)) return 1;
   const files::BackupBlocks blocks = files::backupBlocksOf(image);
   std::string error;
-  if (!device::buildSaveJob(session.link().job(), device::kDirtyMacroBlock | device::kDirtyConfigBlock | device::kDirtyEngineBlock,
+  if (!device::buildSaveJob(session.link().job(), kDirtyMacroBlock | kDirtyConfigBlock | kDirtyEngineBlock,
                             blocks.macros, blocks.configs, blocks.engine, error)) {
     std::fprintf(stderr, "korvexctl: %s\n", error.c_str());
     return 1;

@@ -8,8 +8,8 @@
 #include "files/file_formats.h"
 #include "toolkit/input.h"
 #include "ui/curve/chart_ui.h"
-#include "ui/home/file_dialogs.h"
-#include "ui/home/help_dlg.h"
+#include "ui/common/file_dialogs.h"
+#include "ui/common/clipboard.h"
 
 namespace korvex::ui {
 

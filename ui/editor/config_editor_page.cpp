@@ -20,8 +20,8 @@
 #include "ui/common/message_box.h"
 #include "ui/curve/curve_dlg.h"
 #include "ui/editor/controller_layout.h"
-#include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/frame/notify_router.h"
+#include "ui/common/file_dialogs.h"
 
 namespace korvex::ui {
 
@@ -65,10 +65,48 @@ ConfigEditorPage::~ConfigEditorPage() = default;
 
 void ConfigEditorPage::addHandlers(NotifyRouter& router) {
   router_ = &router;
-  router.on(Handler::EditorClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
-  router.on(Handler::EditorKeyRightClick, [this](tk::TNotifyUI& msg) { onRightClick(msg); });
-  router.on(Handler::EditorLostFocus, [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
-  router.on(Handler::EditorWheelModel, [this](tk::TNotifyUI&) { chooseWheelModel(); });
+  // The page's own views, whatever the record.
+  const auto view = [&](std::string_view button, void (*action)(ConfigEditorPage&)) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI&) {
+      if (isBound()) action(*this);
+    });
+  };
+  view("btnMappingGroupSwith", [](ConfigEditorPage& p) { p.switchMappingGroup(); });
+  view("btnNext", [](ConfigEditorPage& p) { p.stepControllerPage(1); });
+  view("btnPrevious", [](ConfigEditorPage& p) { p.stepControllerPage(-1); });
+  view("btnColor", [](ConfigEditorPage& p) { p.stepColor(); });
+  // What changes the current record.
+  using Change = void (*)(ConfigEditorPage&, GameConfig&, tk::CControlUI&);
+  const auto change = [&](NotifyRoute r, Change action) {
+    router.on(std::move(r), [this, action](tk::TNotifyUI& msg) {
+      GameConfig* rec = record();
+      if (!isBound() || rec == nullptr) return;
+      action(*this, *rec, *msg.sender);
+    });
+  };
+  // The switch key first: it is a key button too, but not one of the slots.
+  change(route("click", {"btnHotMapKey"}), [](ConfigEditorPage& p, GameConfig& rec, tk::CControlUI&) {
+    captureSwitchKey(p.frame_->window(), p.switchKeyButton_, rec, p.bindingContext());
+  });
+  change(routeByUserData("click", kKeyButtonUserData), [](ConfigEditorPage& p, GameConfig& rec, tk::CControlUI& key) {
+    if (isKeyButton(&key)) captureSlotKey(p.frame_->window(), &key, rec, p.bindingContext());
+  });
+  for (std::string_view button : dialogs_.buttons()) {
+    change(route("click", {button}),
+           [](ConfigEditorPage& p, GameConfig&, tk::CControlUI& sender) { p.openDialog(sender.getName()); });
+  }
+  change(route("rclick", {"btnHotMapKey"}), [](ConfigEditorPage& p, GameConfig& rec, tk::CControlUI&) {
+    clearKeyField(p.switchKeyButton_, rec.switchKey);
+  });
+  change(routeByUserData("rclick", kKeyButtonUserData), [](ConfigEditorPage& p, GameConfig& rec, tk::CControlUI& key) {
+    if (isKeyButton(&key)) clearSlotKey(&key, rec, p.keyMap_);
+  });
+  // The name and the number edits take their text when they lose the focus.
+  router.on(route("killfocus", {"editSterringDeadzone", "editSteeringAngle", "editHipSensitivity", "editADSSensitivity",
+                                "editVibrationStrength", "editSW_VibrationStrength", "editJoystickSensitivity",
+                                "editJoystickDeadzone", "editstickDeadzone", "editPlayName"}),
+            [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
+  router.on(route("itemselect", {"listWheelModel"}), [this](tk::TNotifyUI&) { chooseWheelModel(); });
 }
 
 void ConfigEditorPage::bind() {
@@ -105,10 +143,10 @@ void ConfigEditorPage::bind() {
   }
   // A dialog still to come, or a macro manager the program does not carry,
   // leaves its button visibly unavailable rather than silent.
-  for (std::string_view button : kEditorDialogButtons) {
+  for (std::string_view button : dialogs_.buttons()) {
     if (tk::CButtonUI* b = bindControl<tk::CButtonUI>(button)) b->setEnabled(dialogs_.find(button) != nullptr);
   }
-  if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->has(Handler::MacroManagerOpen));
+  if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->handles("click", "btnMacro"));
 }
 
 void ConfigEditorPage::shown() { openConfigEditor(); }
@@ -478,34 +516,6 @@ void ConfigEditorPage::onNumberLostFocus(tk::CControlUI* control) {
 }
 
 // ---- notifications -----------------------------------------------------------------
-
-void ConfigEditorPage::onClick(tk::TNotifyUI& msg) {
-  if (!isBound() || msg.sender == nullptr) return;
-  const std::string& name = msg.sender->getName();
-  if (name == "btnMappingGroupSwith") return switchMappingGroup();
-  if (name == "btnNext") return stepControllerPage(1);
-  if (name == "btnPrevious") return stepControllerPage(-1);
-  if (name == "btnColor") return stepColor();
-  GameConfig* rec = record();
-  if (rec == nullptr) return;
-  if (name == "btnHotMapKey") {
-    captureSwitchKey(frame_->window(), switchKeyButton_, *rec, bindingContext());
-  } else if (isKeyButton(msg.sender)) {
-    captureSlotKey(frame_->window(), msg.sender, *rec, bindingContext());
-  } else if (dialogs_.isDialogButton(name)) {
-    openDialog(name);
-  }
-}
-
-void ConfigEditorPage::onRightClick(tk::TNotifyUI& msg) {
-  GameConfig* rec = record();
-  if (!isBound() || rec == nullptr || msg.sender == nullptr) return;
-  if (msg.sender->getName() == "btnHotMapKey") {
-    clearKeyField(switchKeyButton_, rec->switchKey);
-  } else if (isKeyButton(msg.sender)) {
-    clearSlotKey(msg.sender, *rec, keyMap_);
-  }
-}
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {
   if (!isBound() || msg.sender == nullptr) return;

@@ -109,8 +109,6 @@ class ConfigEditorPage : public Page {
   model::GameConfig* record() const;
   KeyBindingContext bindingContext();
 
-  void onClick(tk::TNotifyUI& msg);
-  void onRightClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);
   void openDialog(std::string_view button);
   // The console's controller: picture, key buttons and captions in their

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/console_buttons.h"
+#include "model/console_facts.h"
 
 namespace korvex::ui::editor_layout {
 
@@ -112,16 +113,7 @@ Point lineStart(const KeyPlace& place) {
   return {place.side == Side::Left ? b.right : b.left, place.top + kButtonHeight / 2};
 }
 
-std::string_view controllerPicture(HostConsole console) {
-  switch (console) {
-    case HostConsole::PS4: return "ps4_keymap.png";
-    case HostConsole::XboxOne: return "xboxone_keymap.png";
-    case HostConsole::PS3: return "ps3_keymap.png";
-    case HostConsole::Xbox360: return "xbox360_keymap.png";
-    case HostConsole::Switch: return "switch_pro_keymap.png";
-  }
-  return {};
-}
+std::string_view controllerPicture(HostConsole console) { return model::factsOf(console).controllerPicture; }
 
 std::span<const std::string_view> keyButtonNames() { return kButtonNames; }
 

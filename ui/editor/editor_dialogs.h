@@ -7,13 +7,11 @@
 // their slots in the slot table while they are open).
 //
 // A dialog joins the editor with one row in EditorDialogTable's
-// constructor (editor_dialogs.cpp). A button whose row has no opener yet is
-// shown disabled.
+// constructor (editor_dialogs.cpp): its button, in the order the layout
+// shows them, and its opener. The page routes each row's button and shows
+// a button whose row has no opener disabled.
 
-#include <array>
-#include <functional>
-#include <string_view>
-
+#include "ui/common/dialog_table.h"
 #include "ui/keys/key_buttons.h"
 
 namespace tk {
@@ -26,11 +24,6 @@ struct GameConfig;
 
 namespace korvex::ui {
 
-// The buttons, in the order the layout shows them.
-inline constexpr std::array<std::string_view, 7> kEditorDialogButtons = {
-    "btnMoreSetting",       "btnCurve",           "btnAdvanced",           "btnPlayKey_Touchpad_Setting",
-    "btnLeftStickSettings", "btnRightStickSettings", "btnFlightStickSettings"};
-
 // What a dialog gets: its owner, the record it edits, and what its own key
 // buttons need to bind and show keys (the editor's slot table and key set).
 struct EditorDialogContext {
@@ -39,24 +32,12 @@ struct EditorDialogContext {
   const KeyBindingContext& keys;
 };
 
-// Runs the dialog and gives its result.
-using EditorDialogOpener = std::function<int(EditorDialogContext&)>;
+using EditorDialogOpener = DialogTable<EditorDialogContext>::Opener;
 
-class EditorDialogTable {
+class EditorDialogTable : public DialogTable<EditorDialogContext> {
  public:
   // The program's dialogs.
   EditorDialogTable();
-
-  // Replaces the opener of `button` (one of kEditorDialogButtons; others are
-  // ignored).
-  void set(std::string_view button, EditorDialogOpener open);
-  // The opener of `button`; nullptr when the button is not a dialog button
-  // or its dialog does not exist yet.
-  const EditorDialogOpener* find(std::string_view button) const;
-  bool isDialogButton(std::string_view button) const;
-
- private:
-  std::array<EditorDialogOpener, kEditorDialogButtons.size()> openers_;
 };
 
 }  // namespace korvex::ui

@@ -32,7 +32,7 @@ inline constexpr char kMsgLibraryUnreadable[] = "What Korvex holds could not be 
 inline constexpr char kMsgReplaceUnreadable[] =
     "What Korvex holds could not be read.\nSave replaces all of it with what the manager shows. Go on?";
 
-// Save as the Home page's "btnSave" does it; true when the blocks were
+// Save as the Home page does it; true when the blocks were
 // written and verified. After a read whose blocks failed the checks it asks
 // first (kMsgReplaceUnreadable), then writes all three, replacing what the
 // adapter held. `madeStartup` is set when the

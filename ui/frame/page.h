@@ -2,8 +2,8 @@
 // The seam between the main window and the pages of its tab layout beyond
 // the frame pages: the Home page, the configuration editor, the macro
 // manager and the macro editor. A page lives in a folder of its own under
-// ui/; it supplies its layout, its handlers of the main window's
-// notification table (notify_table.h) and what it does when it is shown.
+// ui/; it supplies its layout, the notifications it handles with their
+// senders (notify_router.h) and what it does when it is shown.
 // The main window (or a test host) lends it the frame's services through
 // MainFrame, and every page shares one ManagerState.
 //
@@ -78,7 +78,8 @@ class Page {
   // The layout file built into the tab page before bind(); empty: none.
   virtual std::string layoutFile() const = 0;
   // Once, when the page joins the frame and before its layout exists: the
-  // page's handlers of the notification table. A handler may run before the
+  // notifications the page handles, each with its senders and handler
+  // (router.on(route, handler)). A handler may run before the
   // page was ever shown (the frame's "btnHome"), so it checks what it uses.
   virtual void addHandlers(NotifyRouter& router) = 0;
   // Once, after the layout is built: look up controls with bindControl.

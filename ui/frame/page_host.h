@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/frame/notify_table.h"
+#include "ui/frame/notify_router.h"
 #include "ui/frame/page.h"
 
 namespace tk {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "files/file_formats.h"
-#include "model/text_codec.h"
 #include "toolkit/controls.h"
 #include "toolkit/services.h"
 
@@ -58,12 +57,6 @@ std::string helpClipboardText(const std::array<std::string, 7>& labels) {
   for (const std::string& line : labels) text += line + "\r\n";
   text += std::string(34, '-');
   return text;
-}
-
-bool copyTextToClipboard(const std::string& text, tk::WindowImplBase* /*owner*/) {
-  // The clipboard holds the text as the process's 8-bit character set has
-  // it; going through that set and back gives its replacement characters.
-  return tk::setClipboardText(model::fromRecordText(model::toRecordText(text)));
 }
 
 void CHelpDlg::initWindow() {

@@ -1,9 +1,8 @@
 #pragma once
 // CHelpDlg: the "Help" dialog with the versions of the manager, of the data
 // it holds and of the adapter, and the adapter's serial number, which it
-// copies to the clipboard as one text for support requests.
-// copyTextToClipboard is the clipboard operation the dialog and the curve
-// editor share.
+// copies to the clipboard (ui/common/clipboard.h) as one text for support
+// requests.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "device/flash_image.h"
 #include "toolkit/window.h"
+#include "ui/common/clipboard.h"
 
 namespace tk {
 class CLabelUI;
@@ -37,12 +37,6 @@ std::array<std::string, 7> helpLabelTexts(const HelpInfo& info);
 // The support text: a heading, a 28-hyphen rule, the seven label texts, and
 // a 34-hyphen rule without a final line end; lines end in "\r\n".
 std::string helpClipboardText(const std::array<std::string, 7>& labels);
-
-// Puts `text` (UTF-8) on the clipboard as the 8-bit text of the process's
-// character set would read: characters that set lacks become its
-// replacement. False, with the clipboard left as it was, when the clipboard
-// cannot be taken.
-bool copyTextToClipboard(const std::string& text, tk::WindowImplBase* owner);
 
 class CHelpDlg : public tk::WindowImplBase {
  public:

@@ -14,7 +14,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/services.h"
 #include "ui/common/list_ctrl.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/testing/page_test_host.h"
 #include "ui/home/message_dlg.h"

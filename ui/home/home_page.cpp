@@ -12,6 +12,7 @@
 #include "files/backup_file.h"
 #include "files/exchange.h"
 #include "files/file_io.h"
+#include "model/console_facts.h"
 #include "model/library_check.h"
 #include "model/key_codes.h"
 #include "model/text_codec.h"
@@ -24,11 +25,12 @@
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
 #include "ui/frame/library_tasks.h"
-#include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/frame/notify_router.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/home/help_dlg.h"
 #include "ui/home/message_dlg.h"
 #include "ui/home/play_select_dlg.h"
+#include "ui/settings/global_settings_dlg.h"
 
 namespace korvex::ui {
 
@@ -39,38 +41,52 @@ constexpr char kPageTitleName[] = "btnTitle";
 constexpr char kBackgroundName[] = "layWndBackground";
 constexpr char kDefaultGamePicture[] = "game_default.png";
 
-struct ConsoleLook {
-  const char* hostPicture;
-  const char* name;
-};
-constexpr ConsoleLook kConsoleLooks[model::kConsoleCount] = {
-    {"host_ps4.png", "PS4"},           {"host_xboxone.png", "XBOX ONE"}, {"host_ps3.png", "PS3"},
-    {"host_xbox360.png", "XBOX 360"}, {"host_switch.png", "SWITCH"},
-};
 
 }  // namespace
+
+HomePage::HomePage() {
+  // One row per dialog the page opens from a button of its own.
+  dialogs_.set("btnSettings", [](MainFrame& frame) {
+    return runGlobalSettings(frame.window(), frame.state().library, &frame.worker());
+  });
+}
 
 HomePage::~HomePage() = default;
 
 void HomePage::addHandlers(NotifyRouter& router) {
-  // After each action of the page's own (a dialog it ran has closed by
-  // then), an adapter that arrived meanwhile is read.
-  router.on(Handler::HomeClick, [this](tk::TNotifyUI& msg) {
-    onClick(msg);
-    loadArrivalWhenFree();
-  });
-  router.on(Handler::HomeEdit, [this](tk::TNotifyUI&) { onEdit(); });
-  router.on(Handler::HomeNews, [this](tk::TNotifyUI&) {
-    onNews();
-    loadArrivalWhenFree();
-  });
-  router.on(Handler::HomeSelection, [this](tk::TNotifyUI&) { showSelectionButtons(); });
-  router.on(Handler::HomeLibrary, [this](tk::TNotifyUI& msg) {
-    const std::string& name = msg.sender->getName();
-    if (name == "btnReload") onReload();
-    else if (name == "btnBackup") onBackup();
-    else if (name == "btnRestore") onRestore();
-  });
+  // The page's actions; after each (a dialog it ran has closed by then), an
+  // adapter that arrived meanwhile is read.
+  const auto click = [&](std::string_view button, void (*action)(HomePage&)) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI&) {
+      action(*this);
+      loadArrivalWhenFree();
+    });
+  };
+  click("btnNew", [](HomePage& p) { p.onNew(); });
+  click("btnDelete", [](HomePage& p) { p.onDelete(); });
+  click("btnCopy", [](HomePage& p) { p.onCopy(); });
+  click("btnImportConfig", [](HomePage& p) { p.onImport(); });
+  click("btnExportConfig", [](HomePage& p) { p.onExport(); });
+  click("btnEdit", [](HomePage& p) { p.onEdit(); });
+  click("btnStartUp", [](HomePage& p) { p.onStartUp(); });
+  click("btnHostSwith", [](HomePage& p) { p.onSwitchConsole(); });
+  click("btnSave", [](HomePage& p) { p.onSave(); });
+  click("btnhelp", [](HomePage& p) { p.onHelp(); });
+  click("btnSettings", [](HomePage& p) { p.onSettings(); });
+  // The frame's own "btnHome" leads here.
+  click("btnHome", [](HomePage& p) { p.onHome(); });
+  click("btnMessage", [](HomePage& p) { p.onNews(); });
+  // The library's own roads (see loadArrivalWhenFree).
+  const auto road = [&](std::string_view button, void (*action)(HomePage&)) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI&) { action(*this); });
+  };
+  road("btnReload", [](HomePage& p) { p.onReload(); });
+  road("btnBackup", [](HomePage& p) { p.onBackup(); });
+  road("btnRestore", [](HomePage& p) { p.onRestore(); });
+  // A configuration item activated: as "btnEdit".
+  router.on(routeByUserData("itemactivate", "ListCtrlItem"), [this](tk::TNotifyUI&) { onEdit(); });
+  // The buttons that need a selection follow it.
+  router.on(route("itemselect", {"listConfigs"}), [this](tk::TNotifyUI&) { showSelectionButtons(); });
 }
 
 void HomePage::bind() {
@@ -94,22 +110,6 @@ void HomePage::bind() {
   if (state().isDirty()) showDirty(state().dirtyMask());
 }
 
-void HomePage::onClick(tk::TNotifyUI& msg) {
-  const std::string& name = msg.sender->getName();
-  if (name == "btnNew") onNew();
-  else if (name == "btnDelete") onDelete();
-  else if (name == "btnCopy") onCopy();
-  else if (name == "btnImportConfig") onImport();
-  else if (name == "btnExportConfig") onExport();
-  else if (name == "btnEdit") onEdit();
-  else if (name == "btnStartUp") onStartUp();
-  else if (name == "btnHostSwith") onSwitchConsole();
-  else if (name == "btnSave") onSave();
-  else if (name == "btnhelp") onHelp();
-  else if (name == "btnSettings") onSettings();
-  else if (name == "btnHome") onHome();
-}
-
 // ---- dirty mask, console, hint ----------------------------------------------
 
 void HomePage::showDirty(std::uint8_t mask) {
@@ -122,11 +122,11 @@ void HomePage::showDirty(std::uint8_t mask) {
 
 void HomePage::showConsole(std::uint8_t console) {
   if (model::isValidConsole(console)) {
-    const ConsoleLook& look = kConsoleLooks[console];
+    const model::ConsoleFacts& look = model::factsOf(static_cast<model::HostConsole>(console));
     // Each picture and console-only control that the layouts carry is set,
     // so the Home page follows the console without the editor's page.
-    if (hostPicture_ != nullptr) hostPicture_->setBkImage(look.hostPicture);
-    if (consoleName_ != nullptr) consoleName_->setText(look.name);
+    if (hostPicture_ != nullptr) hostPicture_->setBkImage(std::string(look.hostPicture));
+    if (consoleName_ != nullptr) consoleName_->setText(std::string(look.name));
     if (ps4Only_ != nullptr) ps4Only_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::PS4));
     if (switchOnly_ != nullptr) {
       switchOnly_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::Switch));
@@ -569,10 +569,11 @@ void HomePage::onHelp() {
 }
 
 void HomePage::onSettings() {
-  if (!globalSettings_) return;
+  const auto* open = dialogs_.find("btnSettings");
+  if (open == nullptr || frame_ == nullptr) return;
   model::ConfigLibrary& lib = library();
   const auto saved = std::make_unique<model::ConfigBlock>(lib.block());
-  if (globalSettings_() != tk::IDOK) lib.block() = *saved;
+  if ((*open)(*frame_) != tk::IDOK) lib.block() = *saved;
 }
 
 void HomePage::onNews() {

@@ -15,6 +15,7 @@
 
 #include "files/news_record.h"
 #include "model/config_library.h"
+#include "ui/common/dialog_table.h"
 #include "ui/frame/library_tasks.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
@@ -62,7 +63,7 @@ inline constexpr char kMsgChooseConfigFirst[] =
 
 class HomePage : public Page {
  public:
-  HomePage() = default;
+  HomePage();
   ~HomePage() override;
 
   // Page.
@@ -86,7 +87,10 @@ class HomePage : public Page {
 
   // The global settings dialog that "btnSettings" runs on the configuration
   // block in place; its result 1 keeps the changes, any other undoes them.
-  void setGlobalSettingsDialog(std::function<int()> run) { globalSettings_ = std::move(run); }
+  // The page's own row opens the program's dialog; tests put theirs.
+  void setGlobalSettingsDialog(std::function<int()> run) {
+    dialogs_.set("btnSettings", [run = std::move(run)](MainFrame&) { return run(); });
+  }
 
   // A news record handed to the main window: kept and written to the news
   // file when it passes the intake rules, and the message button marked.
@@ -137,7 +141,6 @@ class HomePage : public Page {
   void showSelectionButtons();
   // Selects the item of library record `index` and scrolls it into view.
   void selectRecord(int index);
-  void onClick(tk::TNotifyUI& msg);
   // The Save indicator follows the dirty mask.
   void showDirty(std::uint8_t mask);
   int showBox(const char* title, const std::string& text, int style);
@@ -165,7 +168,8 @@ class HomePage : public Page {
   bool libraryUnreadable_ = false;
   std::string libraryReason_;
   bool arrivalPending_ = false;  // an adapter arrived and is still to be read
-  std::function<int()> globalSettings_;
+  // The dialogs the page opens, on the frame that carries it.
+  DialogTable<MainFrame> dialogs_;
 };
 
 }  // namespace korvex::ui

@@ -12,7 +12,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
 #include "ui/common/message_box.h"
-#include "ui/frame/notify_table.h"
+#include "ui/frame/notify_router.h"
 
 namespace korvex::ui {
 
@@ -71,10 +71,23 @@ MacroEditorPage::~MacroEditorPage() = default;
 void MacroEditorPage::buryRemovedRows() { removedRows_.clear(); }
 
 void MacroEditorPage::addHandlers(NotifyRouter& router) {
-  router.on(Handler::MacroEditorClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
-  router.on(Handler::MacroEditorLostFocus, [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
-  router.on(Handler::MacroHotKeyRightClick, [this](tk::TNotifyUI&) { onHotKeyCleared(); });
-  router.on(Handler::MacroEditorStep, [this](tk::TNotifyUI& msg) { onStepChosen(msg); });
+  // Every step row has its own add and remove buttons of these names.
+  const auto click = [&](std::string_view button, void (*action)(MacroEditorPage&, tk::CControlUI*)) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI& msg) {
+      buryRemovedRows();
+      action(*this, msg.sender);
+    });
+  };
+  click("item_addbtn", [](MacroEditorPage& p, tk::CControlUI* sender) { p.onAddRow(sender); });
+  click("item_subbtn", [](MacroEditorPage& p, tk::CControlUI* sender) { p.onRemoveRow(sender); });
+  click("btnMacroHotMapKey", [](MacroEditorPage& p, tk::CControlUI*) { p.onHotKeyClicked(); });
+  router.on(route("rclick", {"btnMacroHotMapKey"}), [this](tk::TNotifyUI&) { onHotKeyCleared(); });
+  router.on(route("killfocus", {"hold_time_edit", "editMacroName"}), [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
+  // The step rows' combos and the trigger mode list write their choice into
+  // the macro at once.
+  router.on(route("itemselect",
+                  {"button0_combo", "button1_combo", "button2_combo", "button3_combo", "button4_combo", "listTriggerMode"}),
+            [this](tk::TNotifyUI& msg) { onStepChosen(msg); });
 }
 
 void MacroEditorPage::bind() {
@@ -237,14 +250,6 @@ void MacroEditorPage::takeRows(model::MacroRecord& m) const {
 }
 
 // ---- the player's actions ----------------------------------------------------
-
-void MacroEditorPage::onClick(tk::TNotifyUI& msg) {
-  buryRemovedRows();
-  const std::string& name = msg.sender->getName();
-  if (name == "item_addbtn") onAddRow(msg.sender);
-  else if (name == "item_subbtn") onRemoveRow(msg.sender);
-  else if (name == "btnMacroHotMapKey") onHotKeyClicked();
-}
 
 void MacroEditorPage::onAddRow(tk::CControlUI* sender) {
   model::MacroRecord* m = currentMacro();

@@ -113,7 +113,6 @@ class MacroEditorPage : public Page {
   void removeStepRow(int row);
 
  private:
-  void onClick(tk::TNotifyUI& msg);
   void onLostFocus(tk::TNotifyUI& msg);
   void onStepChosen(tk::TNotifyUI& msg);
   void onHotKeyCleared();

@@ -12,8 +12,8 @@
 #include "toolkit/win_defs.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
-#include "ui/frame/notify_table.h"
-#include "ui/home/file_dialogs.h"
+#include "ui/frame/notify_router.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/macros/macro_editor_page.h"
 
 namespace korvex::ui {
@@ -32,9 +32,19 @@ std::string ownerKey(const model::GameConfig& cfg) {
 MacroManagerPage::~MacroManagerPage() = default;
 
 void MacroManagerPage::addHandlers(NotifyRouter& router) {
-  router.on(Handler::MacroManagerOpen, [this](tk::TNotifyUI&) { openMacroManager(); });
-  router.on(Handler::MacroManagerClick, [this](tk::TNotifyUI& msg) { onClick(msg); });
-  router.on(Handler::MacroManagerEdit, [this](tk::TNotifyUI&) { onEdit(); });
+  // "btnMacro" sits on the configuration editor's page and opens this one.
+  router.on(route("click", {"btnMacro"}), [this](tk::TNotifyUI&) { openMacroManager(); });
+  const auto click = [&](std::string_view button, void (*action)(MacroManagerPage&)) {
+    router.on(route("click", {button}), [this, action](tk::TNotifyUI&) { action(*this); });
+  };
+  click("btnImportMacro", [](MacroManagerPage& p) { p.onImport(); });
+  click("btnExportMacro", [](MacroManagerPage& p) { p.onExport(); });
+  click("btnNewMacro", [](MacroManagerPage& p) { p.onNew(); });
+  click("btnCopyMacro", [](MacroManagerPage& p) { p.onCopy(); });
+  click("btnDeleteMacro", [](MacroManagerPage& p) { p.onDelete(); });
+  click("btnEditMacro", [](MacroManagerPage& p) { p.onEdit(); });
+  // A macro item activated: as "btnEditMacro".
+  router.on(routeByUserData("itemactivate", "ListCtrlMacroItem"), [this](tk::TNotifyUI&) { onEdit(); });
 }
 
 void MacroManagerPage::bind() {
@@ -43,16 +53,6 @@ void MacroManagerPage::bind() {
   ownerConsole_ = bindControl<tk::CLabelUI>("lblMacroConsole");
   count_ = bindControl<tk::CLabelUI>("lblMacroCount");
   emptyHint_ = bindControl("lblNoMacros");
-}
-
-void MacroManagerPage::onClick(tk::TNotifyUI& msg) {
-  const std::string& name = msg.sender->getName();
-  if (name == "btnNewMacro") onNew();
-  else if (name == "btnCopyMacro") onCopy();
-  else if (name == "btnDeleteMacro") onDelete();
-  else if (name == "btnImportMacro") onImport();
-  else if (name == "btnExportMacro") onExport();
-  else if (name == "btnEditMacro") onEdit();
 }
 
 model::GameConfig* MacroManagerPage::owner() const { return frame_ != nullptr ? state().currentConfig() : nullptr; }

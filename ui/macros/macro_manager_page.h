@@ -62,7 +62,6 @@ class MacroManagerPage : public Page {
   // The list's answer to a new or copied macro: the item chosen and shown,
   // or the limit's message.
   void showAdded(model::NewMacroResult result, int added);
-  void onClick(tk::TNotifyUI& msg);
   // The configuration whose macros the page shows, or nullptr.
   model::GameConfig* owner() const;
   // The list again from the library, in library order.

@@ -1,4 +1,4 @@
-#include "ui/home/file_dialogs.h"
+#include "ui/common/file_dialogs.h"
 
 #include <unistd.h>
 
