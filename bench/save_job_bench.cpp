@@ -1,9 +1,11 @@
 // A full save job (macro, configuration and engine blocks) written and read
 // back through the manager's worker to a korvex-sim virtual adapter with
-// 1 ms per transfer, and the library read back on its own (ReadLibrary). The
-// link cannot beat two transfers per chunk plus the erase's two, so each
-// phase's wall time is reported against its own bound: the write (erase and
-// write chunks), the verify (read-back chunks) and the read-back task.
+// 1 ms per transfer, the library read back on its own (ReadLibrary), and a
+// whole `korvexctl restore`. The link cannot beat two transfers per chunk
+// plus the erase's two, so each wall time is reported against its own
+// bound: the save (erase, write and read-back chunks), its write alone (the
+// same job without read-back), its verify (the difference), the read-back
+// task, and the restore (device information, head chunks and the save).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,10 +20,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "device/device_link.h"
@@ -42,20 +42,14 @@ constexpr int kLatencyMs = 1;
 constexpr device::WindowId kOwner = 1;
 constexpr device::WindowId kProgress = 2;
 
-// Waits for the task's end: percent 100 or an error. Notes when the bar
-// first reaches 50: in a verified save that is the last write chunk, since
-// the job counts its bytes twice (written, then read back).
+// Waits for the task's end: percent 100 or an error.
 class EndSink : public device::MessageSink {
  public:
-  using Clock = std::chrono::steady_clock;
   void post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
     if (window != kProgress) return;
     std::lock_guard lock(mutex_);
     if (message == device::code(device::UsbResult::UsbError)) failed_ = true;
-    if (message == device::code(device::UsbResult::TaskProgress)) {
-      if (wParam >= 50 && !half_) half_ = Clock::now();
-      if (wParam >= 100) done_ = true;
-    }
+    if (message == device::code(device::UsbResult::TaskProgress) && wParam >= 100) done_ = true;
     if (failed_ || done_) cv_.notify_all();
   }
   bool await() {
@@ -65,18 +59,12 @@ class EndSink : public device::MessageSink {
     done_ = failed_ = false;
     return ok;
   }
-  // The moment of the first 50 since the last call.
-  std::optional<Clock::time_point> takeHalf() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(half_, std::nullopt);
-  }
 
  private:
   std::mutex mutex_;
   std::condition_variable cv_;
   bool done_ = false;
   bool failed_ = false;
-  std::optional<Clock::time_point> half_;
 };
 
 std::uint64_t chunksOf(std::uint64_t bytes) { return (bytes + 51) / 52; }
@@ -124,6 +112,7 @@ class Simulator {
   }
   const std::string& deviceName() const { return name_; }
   const std::string& folder() const { return folder_; }
+  const std::string& runtime() const { return runtime_; }
 
  private:
   std::string runtime_;
@@ -181,18 +170,29 @@ void BM_FullSaveJobOverVirtualAdapter(benchmark::State& state) {
 
   double whole = 0, write = 0, verify = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    // The verified save writes every body, reads it back, then the heads:
+    // its write and read-back interleave, so the write alone is timed on
+    // the same job without read-back and the verify is the rest.
+    b.link->job().setVerifyAfterWrite(false);
+    auto start = std::chrono::steady_clock::now();
     b.worker->postTask(device::UsbTask::WriteJob, kProgress);
     if (!b.sink.await()) {
       state.SkipWithError(b.link->lastError().c_str());
       break;
     }
-    const auto end = std::chrono::steady_clock::now();
-    const auto half = b.sink.takeHalf().value_or(end);
-    state.SetIterationTime(msSince(start, end) / 1000.0);
-    whole += msSince(start, end) / (writeBoundMs + verifyBoundMs);
-    write += msSince(start, half) / writeBoundMs;
-    verify += msSince(half, end) / verifyBoundMs;
+    const double writeMs = msSince(start, std::chrono::steady_clock::now());
+    b.link->job().setVerifyAfterWrite(true);
+    start = std::chrono::steady_clock::now();
+    b.worker->postTask(device::UsbTask::WriteJob, kProgress);
+    if (!b.sink.await()) {
+      state.SkipWithError(b.link->lastError().c_str());
+      break;
+    }
+    const double wholeMs = msSince(start, std::chrono::steady_clock::now());
+    state.SetIterationTime(wholeMs / 1000.0);
+    whole += wholeMs / (writeBoundMs + verifyBoundMs);
+    write += writeMs / writeBoundMs;
+    verify += (wholeMs - writeMs) / verifyBoundMs;
   }
   // Each ratio is the mean over the iterations.
   state.counters["ratio_to_bound"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
@@ -228,6 +228,63 @@ void BM_ReadLibraryOverVirtualAdapter(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * device::kLibraryBytes);
 }
 BENCHMARK(BM_ReadLibraryOverVirtualAdapter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Runs `argv` with the simulator's runtime folder; its exit status or -1.
+int runTool(const Simulator& sim, std::vector<std::string> args) {
+  std::vector<std::string> envs = {"XDG_RUNTIME_DIR=" + sim.runtime()};
+  for (char** e = environ; *e; ++e) {
+    if (std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) envs.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (auto& e : envs) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void BM_RestoreOverVirtualAdapter(benchmark::State& state) {
+  Simulator sim;
+  if (sim.deviceName().empty()) {
+    state.SkipWithError("korvex-sim did not come up");
+    return;
+  }
+  if (runTool(sim, {KORVEX_FILES_SAMPLES_PATH, sim.runtime(), "--backup"}) != 0) {
+    state.SkipWithError("no sample backup");
+    return;
+  }
+  const std::string backup = sim.runtime() + "/library.kxb";
+  const std::uint64_t libraryChunks = chunksOf(device::kMacroBlockSize) + chunksOf(device::kConfigBlockSize) +
+                                      chunksOf(device::kEngineBlockSize);
+  // The device information (status and two chunks), the three head
+  // chunks, the erase, then every chunk written and read back.
+  const std::uint64_t exchanges = 3 + 3 + 1 + 2 * libraryChunks;
+  const double boundMs = static_cast<double>(exchanges * 2 * kLatencyMs);
+  double ratio = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (runTool(sim, {KORVEXCTL_PATH, "restore", backup}) != 0) {
+      state.SkipWithError("korvexctl restore failed");
+      break;
+    }
+    const double wallMs = msSince(start, std::chrono::steady_clock::now());
+    state.SetIterationTime(wallMs / 1000.0);
+    ratio += wallMs / boundMs;
+  }
+  state.counters["ratio_to_bound"] = benchmark::Counter(ratio, benchmark::Counter::kAvgIterations);
+  state.counters["bound_ms"] = boundMs;
+}
+BENCHMARK(BM_RestoreOverVirtualAdapter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -52,6 +52,27 @@ std::string verifyMismatch(std::uint32_t address) {
   return text;
 }
 
+std::string stoppedAt(const char* what, std::uint32_t address) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s: stopped before 0x%08X", what, address);
+  return text;
+}
+
+// The part of a region a transfer covers: [begin, end) in bytes.
+struct Span {
+  std::uint32_t begin;
+  std::uint32_t end;
+};
+Span partOf(std::uint32_t length, ChunkPart part) {
+  const std::uint32_t head = std::min<std::uint32_t>(length, kDataSize);
+  switch (part) {
+    case ChunkPart::Body: return {head, length};
+    case ChunkPart::Heads: return {0, head};
+    case ChunkPart::All: break;
+  }
+  return {0, length};
+}
+
 std::uint32_t commandOf(const Report& r) { return loadLe32(&r[kCommandOffset]); }
 std::uint32_t addressOf(const Report& r) { return loadLe32(&r[kAddressOffset]); }
 std::uint32_t lengthOf(const Report& r) { return loadLe32(&r[kLengthOffset]); }
@@ -149,6 +170,26 @@ void DeviceLink::setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks) {
   libraryBlocks_ = std::move(blocks);
 }
 
+LibraryJudge DeviceLink::libraryJudge() const {
+  std::lock_guard lock(mutex_);
+  return libraryJudge_;
+}
+
+void DeviceLink::setLibraryJudge(LibraryJudge judge) {
+  std::lock_guard lock(mutex_);
+  libraryJudge_ = std::move(judge);
+}
+
+std::shared_ptr<const LibraryHeads> DeviceLink::libraryHeads() const {
+  std::lock_guard lock(mutex_);
+  return libraryHeads_;
+}
+
+void DeviceLink::setLibraryHeads(std::shared_ptr<const LibraryHeads> heads) {
+  std::lock_guard lock(mutex_);
+  libraryHeads_ = std::move(heads);
+}
+
 std::int32_t DeviceLink::openDevice() {
   std::string path;
   std::shared_ptr<TransportFactory> factory;
@@ -197,6 +238,11 @@ std::int32_t DeviceLink::ReadFlash(std::uint32_t address, std::span<std::uint8_t
   std::size_t offset = 0;
   while (remaining != 0) {
     const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(remaining, kDataSize));
+    if (transfersCancelled()) {
+      setLastError(stoppedAt("ReadFlash", address));
+      if (failedAddress != nullptr) *failedAddress = address;
+      return kTransferStopped;
+    }
     setHeader(request, command::kReadFlash, address, length);
     Step step = kStepNone;
     std::int32_t rc = exchange(*this, request, reply, timeout_ms::kDefault, timeout_ms::kDefault, step);
@@ -234,7 +280,7 @@ std::int32_t DeviceLink::WriteFlash(WindowId progressWindow) {
   return rc;
 }
 
-std::int32_t DeviceLink::WriteFlash(TransferProgress& progress) {
+std::int32_t DeviceLink::WriteFlash(TransferProgress& progress, ChunkPart part) {
   const FlashImage& image = *job_;
   // The request keeps what the previous chunk left beyond a short chunk's
   // length; those bytes are not significant to the adapter.
@@ -243,11 +289,16 @@ std::int32_t DeviceLink::WriteFlash(TransferProgress& progress) {
   for (std::size_t i = 0; i < FlashImage::kMaxRegions; ++i) {
     const FlashRegion& region = image.region(i);
     if (region.length == 0) break;
-    const std::uint8_t* source = image.regionBytes(i).data();
-    std::uint32_t address = region.address;
-    std::uint32_t remaining = region.length;
+    const Span covered = partOf(region.length, part);
+    const std::uint8_t* source = image.regionBytes(i).data() + covered.begin;
+    std::uint32_t address = region.address + covered.begin;
+    std::uint32_t remaining = covered.end - covered.begin;
     while (remaining != 0) {
       const std::uint32_t length = std::min<std::uint32_t>(remaining, kDataSize);
+      if (transfersCancelled()) {
+        setLastError(stoppedAt("WriteFlash", address));
+        return kTransferStopped;
+      }
       setHeader(request, command::kWriteFlash, address, length);
       std::memcpy(&request[kDataOffset], source, length);
       Step step = kStepNone;
@@ -275,22 +326,25 @@ std::int32_t DeviceLink::WriteFlash(TransferProgress& progress) {
   return 0;
 }
 
-std::int32_t DeviceLink::VerifyFlash(TransferProgress& progress) {
+std::int32_t DeviceLink::VerifyFlash(TransferProgress& progress, ChunkPart part) {
   const FlashImage& image = *job_;
   std::vector<std::uint8_t> back;
   for (std::size_t i = 0; i < FlashImage::kMaxRegions; ++i) {
     const FlashRegion& region = image.region(i);
     if (region.length == 0) break;
-    back.assign(region.length, 0);
-    std::uint32_t failed = region.address;
-    if (const std::int32_t rc = ReadFlash(region.address, back, &progress, &failed); rc != 0) {
+    const Span covered = partOf(region.length, part);
+    if (covered.end == covered.begin) continue;
+    const std::uint32_t start = region.address + covered.begin;
+    back.assign(covered.end - covered.begin, 0);
+    std::uint32_t failed = start;
+    if (const std::int32_t rc = ReadFlash(start, back, &progress, &failed); rc != 0) {
       setLastError(verifyReadFailure(lastError(), failed));
       return rc;
     }
-    const std::span<const std::uint8_t> written = image.regionBytes(i);
+    const std::span<const std::uint8_t> written = image.regionBytes(i).subspan(covered.begin, back.size());
     const auto [at, unused] = std::mismatch(written.begin(), written.end(), back.begin());
     if (at != written.end()) {
-      setLastError(verifyMismatch(region.address + static_cast<std::uint32_t>(at - written.begin())));
+      setLastError(verifyMismatch(start + static_cast<std::uint32_t>(at - written.begin())));
       return command_code::kVerifyFailed;
     }
   }

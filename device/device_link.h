@@ -5,6 +5,7 @@
 // commands. Transfers and commands run on the worker thread only; the path,
 // the failure text and the blocks may be read from any thread.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,22 @@ namespace command_code {
 inline constexpr std::int32_t kVerifyFailed = -2;
 inline constexpr std::int32_t kEraseMismatch = -1;
 }  // namespace command_code
+
+// Which chunks of a job's regions a write or a read-back covers. A verified
+// save writes every region but its head chunk (the first 52 bytes, which
+// hold the block's counts and console), reads that back, and only then
+// writes and reads back the head chunks: until the last head is stored, an
+// erased head makes what the adapter holds fail the library checks, so a
+// job cut off part-way can never read back as a sound library.
+enum class ChunkPart : std::uint8_t {
+  All,    // every chunk, in order
+  Body,   // every chunk but each region's first
+  Heads,  // each region's first chunk only
+};
+
+// A transfer stopped between chunks by cancelTransfers() fails with this
+// code (ECANCELED).
+inline constexpr std::int32_t kTransferStopped = 125;
 
 // Time-outs per transfer, in milliseconds.
 namespace timeout_ms {
@@ -108,11 +125,24 @@ class DeviceLink {
   // receives the failing chunk's address.
   std::int32_t ReadFlash(std::uint32_t address, std::span<std::uint8_t> destination,
                          TransferProgress* progress = nullptr, std::uint32_t* failedAddress = nullptr);
-  std::int32_t WriteFlash(TransferProgress& progress);
-  // Reads every region of job() back and compares it with what was
-  // written. A read failure or a difference fails with -2 or the read's
+  std::int32_t WriteFlash(TransferProgress& progress, ChunkPart part = ChunkPart::All);
+  // Reads `part` of every region of job() back and compares it with what
+  // was written. A read failure or a difference fails with -2 or the read's
   // code and a text naming the address.
-  std::int32_t VerifyFlash(TransferProgress& progress);
+  std::int32_t VerifyFlash(TransferProgress& progress, ChunkPart part = ChunkPart::All);
+
+  // Whether the last WriteJob got as far as its erase: false when it
+  // failed before (open, head check), so the adapter holds what it held.
+  bool jobReachedFlash() const { return jobReachedFlash_.load(); }
+  void setJobReachedFlash(bool reached) { jobReachedFlash_.store(reached); }
+
+  // Any thread. From now on the flash transfers (ReadFlash of a range,
+  // WriteFlash, VerifyFlash) stop before their next chunk with
+  // kTransferStopped and a text naming the address, until
+  // resumeTransfers(); the worker calls that when a task starts.
+  void cancelTransfers() { cancelled_.store(true); }
+  void resumeTransfers() { cancelled_.store(false); }
+  bool transfersCancelled() const { return cancelled_.load(); }
 
   // The flash job: built on the UI thread before WriteJob is posted and not
   // touched until the task has ended.
@@ -130,6 +160,12 @@ class DeviceLink {
   // until then and after a failed one.
   std::shared_ptr<const LibraryBlocks> libraryBlocks() const;
   void setLibraryBlocks(std::shared_ptr<const LibraryBlocks> blocks);
+  // Set on the UI thread before ReadLibrary is posted; none: no re-read.
+  LibraryJudge libraryJudge() const;
+  void setLibraryJudge(LibraryJudge judge);
+  // The same for ReadLibraryHeads.
+  std::shared_ptr<const LibraryHeads> libraryHeads() const;
+  void setLibraryHeads(std::shared_ptr<const LibraryHeads> heads);
 
  private:
   mutable std::mutex mutex_;  // guards the fields below up to transport_
@@ -141,7 +177,11 @@ class DeviceLink {
   DeviceInfoBlock deviceInfo_;
   StatusBlock status_;
   std::shared_ptr<const LibraryBlocks> libraryBlocks_;
+  std::shared_ptr<const LibraryHeads> libraryHeads_;
+  LibraryJudge libraryJudge_;
 
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> jobReachedFlash_{false};
   std::unique_ptr<HidTransport> transport_;  // worker thread only
   std::unique_ptr<FlashImage> job_;
 };

@@ -14,6 +14,7 @@ void FlashImage::clearJob() {
   std::fill(image_.begin(), image_.end(), std::uint8_t{0});
   total_ = 0;
   verifyAfterWrite_ = false;
+  expectedHeads_.reset();
 }
 
 bool FlashImage::addRegion(std::uint32_t address, std::span<const std::uint8_t> bytes, std::uint8_t sectorCode) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,30 @@ using korvex::kMacroBlockAddress;
 using korvex::kMacroBlockSize;
 using korvex::kMacroSector;
 
+// The first chunk of each library block (macros, configurations, engine):
+// what holds each block's counts, and the last thing a verified save
+// writes. These three tell whether the adapter still holds the library
+// that was last read or written, and whether a prepared upgrade's images
+// may sit in the library's sectors (each image opens with its magic).
+inline constexpr std::size_t kHeadChunkSize = 52;
+struct LibraryHeads {
+  std::array<std::array<std::uint8_t, kHeadChunkSize>, 3> heads{};
+
+  // The heads of three whole blocks (macros, configurations, engine).
+  static LibraryHeads of(std::span<const std::uint8_t> macros, std::span<const std::uint8_t> configs,
+                         std::span<const std::uint8_t> engine) {
+    LibraryHeads out;
+    const std::span<const std::uint8_t> blocks[3] = {macros, configs, engine};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t n = blocks[i].size() < kHeadChunkSize ? blocks[i].size() : kHeadChunkSize;
+      for (std::size_t k = 0; k < n; ++k) out.heads[i][k] = blocks[i][k];
+    }
+    return out;
+  }
+  friend bool operator==(const LibraryHeads&, const LibraryHeads&) = default;
+};
+static_assert(sizeof(LibraryHeads) == 3 * kHeadChunkSize);
+
 struct FlashRegion {
   std::uint32_t address = 0;
   std::uint32_t length = 0;
@@ -41,7 +66,7 @@ class FlashImage {
   FlashImage();
 
   // Zeroes the sector list, count, region table, image area and total, and
-  // turns the read-back off.
+  // turns the read-back and the head check off.
   void clearJob();
 
   // Appends a region whose bytes go into the next slot. Refuses (false,
@@ -65,6 +90,12 @@ class FlashImage {
   bool verifyAfterWrite() const { return verifyAfterWrite_; }
   void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
 
+  // When set, WriteJob first reads the three head chunks, in the same
+  // opening of the adapter, and writes nothing unless they are these: a
+  // Save of some blocks never lands beside blocks another program wrote.
+  const std::optional<LibraryHeads>& expectedHeads() const { return expectedHeads_; }
+  void setExpectedHeads(std::optional<LibraryHeads> heads) { expectedHeads_ = std::move(heads); }
+
  private:
   std::array<std::uint8_t, kMaxRegions> sectors_{};
   std::uint32_t count_ = 0;
@@ -72,6 +103,7 @@ class FlashImage {
   std::vector<std::uint8_t> image_;  // kMaxRegions slots of kSlotSize bytes
   std::uint32_t total_ = 0;
   bool verifyAfterWrite_ = false;
+  std::optional<LibraryHeads> expectedHeads_;
 };
 
 // The save job from the dirty mask, in the order macro block (0x02),

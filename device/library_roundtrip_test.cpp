@@ -200,6 +200,75 @@ TEST(LibraryRoundTrip, BackupThenRestoreIntoAnErasedAdapterGivesIdenticalFlash) 
   EXPECT_EQ(second.flash(), first.flash());
 }
 
+// Another library to write over the first: other consoles, other names,
+// more macros.
+std::unique_ptr<Library> otherLibrary() {
+  auto l = std::make_unique<Library>();
+  const auto& cat = model::builtInCatalogue();
+  l->lib.setCurrentConsole(model::HostConsole::XboxOne);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(l->lib.newConfig(*cat.catalogueRecord(model::HostConsole::XboxOne, i * 5 + 1), "Other " + std::to_string(i)),
+              model::AddConfigResult::Added);
+  }
+  for (int owner : {0, 1, 1, 2, 2}) EXPECT_EQ(l->macros.newMacro(l->lib.config(owner)), model::NewMacroResult::Added);
+  return l;
+}
+
+struct Image {
+  Bytes macros, configs, engine;
+  bool operator==(const Image&) const = default;
+};
+Image imageOf(const Library& l) { return {l.macroBytes(), l.configBytes(), l.engineBytes()}; }
+Image imageOf(const LibraryBlocks& b) { return {copyOf(b.macros), copyOf(b.configs), copyOf(b.engine)}; }
+
+// A job over library `before` cut off by `fault` leaves an adapter whose
+// next read is refused by the checks or holds exactly `before` or `after`.
+void expectNoMix(const char* fault, std::uint8_t mask, const Image& before, const Image& after) {
+  SCOPED_TRACE(fault);
+  Adapter adapter;
+  ASSERT_TRUE(adapter.save(kAllBlocks, before.macros, before.configs, before.engine));
+  std::string error;
+  adapter.emulator().setFaults(*sim::parseFaults(fault, error));
+  EXPECT_FALSE(adapter.save(mask, after.macros, after.configs, after.engine)) << "the job was not cut off";
+  adapter.emulator().setFaults({});
+  adapter.emulator().replug();
+  const auto blocks = adapter.read();
+  ASSERT_NE(blocks, nullptr) << adapter.link().lastError();
+  const model::LibraryVerdict verdict =
+      model::checkLibraryBlocks(blocks->macros, blocks->configs, blocks->engine, model::builtInCatalogue());
+  if (!verdict.loadable()) return;
+  const Image held = imageOf(*blocks);
+  EXPECT_TRUE(held == before || held == after) << "a cut-off job left a library the checks accept: "
+                                               << verdict.configs.records << " configuration(s), "
+                                               << verdict.macros.records << " macro(s)";
+}
+
+TEST(LibraryRoundTrip, ACutOffSaveNeverLeavesAMixThatReadsAsSound) {
+  const Image a = imageOf(*sampleLibrary());
+  const Image b = imageOf(*otherLibrary());
+  // A whole library is 1893 chunks: the bodies of the macro (315),
+  // configuration (315) and engine (1260) blocks, then the three heads.
+  for (const char* fault :
+       {"remove-after:1", "remove-after:150", "remove-after:315", "remove-after:316", "remove-after:480",
+        "remove-after:630", "remove-after:631", "remove-after:700", "remove-after:1500", "remove-after:1890",
+        "remove-after:1891", "remove-after:1892", "remove-after:1893", "drop-write", "drop-write+330",
+        "drop-write+640", "drop-write+1500", "drop-write+1890", "drop-write+1891", "drop-write+1892"}) {
+    expectNoMix(fault, kAllBlocks, a, b);
+  }
+  // The manager's Save of a new configuration writes the configuration and
+  // engine blocks only (1577 chunks) beside the macros the adapter keeps.
+  auto grown = sampleLibrary();
+  ASSERT_EQ(grown->lib.newConfig(*model::builtInCatalogue().catalogueRecord(model::HostConsole::PS3, 4), "New one"),
+            model::AddConfigResult::Added);
+  const Image c = imageOf(*grown);
+  ASSERT_EQ(c.macros, a.macros);
+  for (const char* fault : {"remove-after:1", "remove-after:300", "remove-after:316", "remove-after:560",
+                            "remove-after:1575", "remove-after:1576", "drop-write+560", "drop-write+1575",
+                            "drop-write+1576"}) {
+    expectNoMix(fault, kDirtyConfigBlock | kDirtyEngineBlock, a, c);
+  }
+}
+
 TEST(LibraryRoundTrip, ARestoreWhoseChunkIsDroppedFailsNamingTheAddress) {
   const Bytes backup = files::buildBackupFile(sampleLibrary()->lib);
   const files::BackupBlocks restored = files::backupBlocksOf(backup);
@@ -207,8 +276,9 @@ TEST(LibraryRoundTrip, ARestoreWhoseChunkIsDroppedFailsNamingTheAddress) {
   std::string error;
   adapter.emulator().setFaults(*sim::parseFaults("drop-write+400", error));
   EXPECT_FALSE(adapter.save(kAllBlocks, restored.macros, restored.configs, restored.engine));
-  // Write chunk 401 is the configuration block's 85th.
-  EXPECT_EQ(adapter.link().lastError(), "Verify Flash: the adapter does not hold what was written at 0x0800D110");
+  // Write chunk 401 is the configuration block's 87th: the macro block's
+  // body (315 chunks) goes first, and every head waits for the end.
+  EXPECT_EQ(adapter.link().lastError(), "Verify Flash: the adapter does not hold what was written at 0x0800D178");
 }
 
 }  // namespace

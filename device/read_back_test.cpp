@@ -109,6 +109,72 @@ TEST_F(ReadBackTest, AFailedReadNamesTheChunkAndLeavesNoBlocks) {
   EXPECT_EQ(link.lastError(), "Read Korvex: OpenDevice(2)");
 }
 
+TEST_F(ReadBackTest, WhatTheChecksRefuseIsReadOnceMoreBeforeItIsHandedOver) {
+  const std::uint64_t library = 2 * chunks(kMacroBlockSize) + chunks(kEngineBlockSize);
+  int judged = 0;
+  bool sound = true;
+  link.setLibraryJudge([&](const LibraryBlocks&) {
+    ++judged;
+    return sound;
+  });
+  run(UsbTask::ReadLibrary);
+  EXPECT_EQ(judged, 1);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), library);
+
+  sound = false;
+  run(UsbTask::ReadLibrary);
+  EXPECT_EQ(judged, 2) << "the second read is handed over for the caller to judge";
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 3 * library);
+  EXPECT_EQ(percents(), oneToHundred());
+  EXPECT_TRUE(sink.blocksAtHundred);
+  EXPECT_TRUE(sink.withMessage(kError).empty());
+}
+
+TEST_F(ReadBackTest, ABackupReadIsHandedOverOnlyWhenTwoReadsAgree) {
+  const std::uint64_t library = 2 * chunks(kMacroBlockSize) + chunks(kEngineBlockSize);
+  run(UsbTask::ReadLibraryTwice);
+  EXPECT_TRUE(sink.withMessage(kError).empty()) << link.lastError();
+  EXPECT_EQ(percents(), oneToHundred());
+  ASSERT_NE(link.libraryBlocks(), nullptr);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 2 * library);
+
+  // Every reply from the 401st on comes back with its first byte changed.
+  faults("bad-data@read+400");
+  run(UsbTask::ReadLibraryTwice);
+  ASSERT_EQ(sink.withMessage(kError), (std::vector<Posted>{{kDialog, kError, 0, 0}}));
+  EXPECT_EQ(link.lastError(), "Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
+  EXPECT_EQ(link.libraryBlocks(), nullptr);
+  for (std::uintptr_t p : percents()) EXPECT_LT(p, 100u);
+}
+
+TEST_F(ReadBackTest, ASaveExpectingOtherHeadsWritesNothing) {
+  const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A), configs(kConfigBlockSize, 0xA5);
+  std::string error;
+  const auto held = LibraryHeads::of(emulator->readFlash(kMacroBlockAddress, kHeadChunkSize),
+                                     emulator->readFlash(kConfigBlockAddress, kHeadChunkSize),
+                                     emulator->readFlash(kEngineBlockAddress, kHeadChunkSize));
+  LibraryHeads other = held;
+  other.heads[2][7] ^= 0x01;
+  ASSERT_TRUE(buildSaveJob(link.job(), kDirtyMacroBlock, macros, configs, {}, error));
+  link.job().setExpectedHeads(other);
+  run(UsbTask::WriteJob);
+  EXPECT_EQ(link.lastError(), kTextLibraryChanged);
+  EXPECT_FALSE(link.jobReachedFlash());
+  EXPECT_EQ(emulator->requestCount(command::kEraseFlash), 0u);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 3u);
+
+  // The heads it holds: the job runs, three reads dearer.
+  link.job().setExpectedHeads(held);
+  run(UsbTask::WriteJob);
+  EXPECT_TRUE(sink.withMessage(kError).empty()) << link.lastError();
+  EXPECT_TRUE(link.jobReachedFlash());
+  EXPECT_EQ(emulator->readFlash(kMacroBlockAddress, kMacroBlockSize), macros);
+  EXPECT_EQ(emulator->requestCount(command::kReadFlash), 6u + chunks(kMacroBlockSize));
+  // A new job checks nothing until it is told to.
+  ASSERT_TRUE(buildSaveJob(link.job(), kDirtyMacroBlock, macros, configs, {}, error));
+  EXPECT_FALSE(link.job().expectedHeads().has_value());
+}
+
 TEST_F(ReadBackTest, ASaveReadsItsBlocksBackAndRunsOneBarOverBoth) {
   const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A);
   std::string error;
@@ -128,12 +194,15 @@ TEST_F(ReadBackTest, ADroppedChunkOrAFailedReadFailsTheSaveNamingTheAddress) {
     const char* text;
   };
   const Case cases[] = {
-      // Write chunk 101 is the macro block's 101st: 0x08008000 + 100 x 52.
-      {"drop-write+100", "Verify Flash: the adapter does not hold what was written at 0x08009450"},
-      // The first engine chunk after the two 16 KiB blocks.
-      {"drop-write+632", "Verify Flash: the adapter does not hold what was written at 0x08010000"},
-      {"silence@read+5", "Verify Flash: ReadFlash:Read(86,258) at 0x08008104"},
-      {"bad-header:address@read", "Verify Flash: ReadFlash:Verify(86,-2) at 0x08008000"},
+      // Every block's head chunk waits for the end, so write chunk 101 is
+      // the macro block's 102nd: 0x08008000 + 101 x 52.
+      {"drop-write+100", "Verify Flash: the adapter does not hold what was written at 0x08009484"},
+      // The engine block's second chunk, after the bodies of the two 16 KiB blocks.
+      {"drop-write+630", "Verify Flash: the adapter does not hold what was written at 0x08010034"},
+      // The first of the three heads, written once every body reads back equal.
+      {"drop-write+1890", "Verify Flash: the adapter does not hold what was written at 0x08008000"},
+      {"silence@read+5", "Verify Flash: ReadFlash:Read(86,258) at 0x08008138"},
+      {"bad-header:address@read", "Verify Flash: ReadFlash:Verify(86,-2) at 0x08008034"},
   };
   const std::vector<std::uint8_t> macros(kMacroBlockSize, 0x5A), configs(kConfigBlockSize, 0xA5),
       engine(kEngineBlockSize, 0x3C);

@@ -16,12 +16,14 @@ enum class UsbTask : std::uint32_t {
   ReadKeyCode = 1229,     // window: the key capture dialog
   RunUpgrade = 1230,      // window: the progress dialog
   ReadLibrary = 1231,     // window: the progress dialog; the blocks land in DeviceLink::libraryBlocks()
+  ReadLibraryHeads = 1232,  // window: the asking window; the heads land in DeviceLink::libraryHeads()
+  ReadLibraryTwice = 1233,  // as ReadLibrary, handing the blocks over only when two reads agree (backups)
 };
 
 // Window messages posted by the device layer (wParam, lParam as noted).
 enum class UsbResult : std::uint32_t {
   AdapterRemoved = 1325,  // 0, 0; posted by the discovery logic to the owner window
-  TaskProgress = 1330,    // WriteJob, ReadLibrary: percent 1..100, 0; RunUpgrade: poll count 1..100, run state
+  TaskProgress = 1330,    // WriteJob, ReadLibrary, ReadLibraryHeads: percent 1..100, 0; RunUpgrade: poll count 1..100, run state
   UsbError = 1331,        // 0, 0; the failure text is in DeviceLink::lastError()
   KeyCode = 1332,         // key code 1..255, 0
   DeviceResult = 1333,    // verdict, detail; always to the owner window

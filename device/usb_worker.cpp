@@ -84,6 +84,8 @@ void UsbWorker::stop() {
   wake_.notify_all();
 }
 
+void UsbWorker::cancelTask() { link_.cancelTransfers(); }
+
 void UsbWorker::join() {
   if (thread_.joinable()) thread_.join();
 }
@@ -126,10 +128,13 @@ bool UsbWorker::peekAndRemove(Message& out) {
 }
 
 bool UsbWorker::serve(const Message& message) {
+  link_.resumeTransfers();
   switch (message.code) {
     case code(UsbTask::ReadDeviceInfo): readDeviceInfo(message.window); return true;
     case code(UsbTask::WriteJob): writeJob(message.window); return true;
-    case code(UsbTask::ReadLibrary): readLibrary(message.window); return true;
+    case code(UsbTask::ReadLibrary): readLibrary(message.window, false); return true;
+    case code(UsbTask::ReadLibraryTwice): readLibrary(message.window, true); return true;
+    case code(UsbTask::ReadLibraryHeads): readLibraryHeads(message.window); return true;
     case code(UsbTask::ReadKeyCode): readKeyCode(message.window); return !quitRequested();
     case code(UsbTask::RunUpgrade): return !runUpgrade(message.window);
     default: return true;  // StopKeyCode and anything else outside a key-code poll
@@ -175,36 +180,102 @@ void UsbWorker::readDeviceInfo(WindowId window) {
 }
 
 void UsbWorker::writeJob(WindowId window) {
+  link_.setJobReachedFlash(false);
   if (!openForTask(window, "OpenDevice(%d)")) return;
   const FlashImage& job = link_.job();
+  if (const auto& expected = job.expectedHeads()) {
+    // Checked in the same opening as the write, under the adapter's lock,
+    // so nobody writes between the look and the erase.
+    LibraryHeads held;
+    if (!readHeads(held, nullptr, window)) return;
+    if (held != *expected) {
+      link_.setLastError(kTextLibraryChanged);
+      return failTask(window);
+    }
+  }
   const bool verify = job.verifyAfterWrite();
   // A verified job counts its bytes twice, written and read back, and
   // says 100 only after the last comparison.
   TransferProgress progress(&sink_, window, verify ? 2 * job.total() : job.total(), verify);
-  if (link_.EraseFlash() != 0 || link_.WriteFlash(progress) != 0) return failTask(window);
-  if (verify && link_.VerifyFlash(progress) != 0) return failTask(window);
+  link_.setJobReachedFlash(true);
+  if (link_.EraseFlash() != 0) return failTask(window);
+  if (!verify) {
+    if (link_.WriteFlash(progress) != 0) return failTask(window);
+  } else {
+    // The head chunks go last, once everything behind them is stored and
+    // read back equal: they are the library's commit point.
+    for (const ChunkPart part : {ChunkPart::Body, ChunkPart::Heads}) {
+      if (link_.WriteFlash(progress, part) != 0 || link_.VerifyFlash(progress, part) != 0) return failTask(window);
+    }
+  }
   link_.closeDevice();
   progress.finish();
 }
 
-void UsbWorker::readLibrary(WindowId window) {
+void UsbWorker::readLibrary(WindowId window, bool twice) {
   link_.setLibraryBlocks(nullptr);
   if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
+  const LibraryJudge judge = link_.libraryJudge();
+  TransferProgress progress(&sink_, window, twice ? 2 * kLibraryBytes : kLibraryBytes, true);
   auto blocks = std::make_shared<LibraryBlocks>();
-  TransferProgress progress(&sink_, window, kLibraryBytes, true);
-  for (const LibraryBlockPlace& place : libraryBlockPlaces(*blocks)) {
-    std::uint32_t failed = place.address;
-    if (link_.ReadFlash(place.address, place.bytes, &progress, &failed) != 0) {
-      char at[16];
-      std::snprintf(at, sizeof at, "0x%08X", failed);
-      link_.setLastError("Read Korvex: " + link_.lastError() + " at " + at);
+  if (!readBlocks(*blocks, &progress, window)) return;
+  // The link has no checksum of its own: what the checks refuse is read
+  // once more before it is judged (the bar waits at 99 meanwhile), and a
+  // backup is taken only from two reads that agree.
+  if (twice || (judge && !judge(*blocks))) {
+    auto again = std::make_shared<LibraryBlocks>();
+    if (!readBlocks(*again, twice ? &progress : nullptr, window)) return;
+    if (twice && *again != *blocks) {
+      link_.setLastError("Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
       return failTask(window);
     }
+    blocks = std::move(again);
   }
   // The blocks are in place before the 100 that tells the window to take them.
   link_.setLibraryBlocks(std::move(blocks));
   link_.closeDevice();
   progress.finish();
+}
+
+bool UsbWorker::readBlocks(LibraryBlocks& blocks, TransferProgress* progress, WindowId window) {
+  for (const LibraryBlockPlace& place : libraryBlockPlaces(blocks)) {
+    std::uint32_t failed = place.address;
+    if (link_.ReadFlash(place.address, place.bytes, progress, &failed) != 0) {
+      failRead(window, failed);
+      return false;
+    }
+  }
+  return true;
+}
+
+void UsbWorker::readLibraryHeads(WindowId window) {
+  link_.setLibraryHeads(nullptr);
+  if (!openForTask(window, "Read Korvex: OpenDevice(%d)")) return;
+  auto heads = std::make_shared<LibraryHeads>();
+  TransferProgress progress(&sink_, window, 3 * kHeadChunkSize, true);
+  if (!readHeads(*heads, &progress, window)) return;
+  link_.setLibraryHeads(std::move(heads));
+  link_.closeDevice();
+  progress.finish();
+}
+
+bool UsbWorker::readHeads(LibraryHeads& heads, TransferProgress* progress, WindowId window) {
+  const std::uint32_t addresses[3] = {kMacroBlockAddress, kConfigBlockAddress, kEngineBlockAddress};
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::uint32_t failed = addresses[i];
+    if (link_.ReadFlash(addresses[i], heads.heads[i], progress, &failed) != 0) {
+      failRead(window, failed);
+      return false;
+    }
+  }
+  return true;
+}
+
+void UsbWorker::failRead(WindowId window, std::uint32_t address) {
+  char at[16];
+  std::snprintf(at, sizeof at, "0x%08X", address);
+  link_.setLastError("Read Korvex: " + link_.lastError() + " at " + at);
+  failTask(window);
 }
 
 void UsbWorker::readKeyCode(WindowId window) {

@@ -24,6 +24,11 @@ class Sleeper {
   virtual void sleepMs(std::uint32_t ms) = 0;
 };
 
+// A WriteJob whose expected heads the adapter does not hold fails with
+// this text, having written nothing.
+inline constexpr char kTextLibraryChanged[] =
+    "Korvex no longer holds the library last read or saved here; nothing was written.";
+
 inline constexpr std::uint32_t kUpgradePollMs = 280;
 inline constexpr std::uint32_t kMaxUpgradePolls = 100;
 
@@ -57,6 +62,10 @@ class UsbWorker {
   // Ends the worker after the messages already queued (a running key-code
   // poll ends at once; an upgrade poll ends at its next pause).
   void stop();
+  // Thread-safe. Stops the task that runs now before its next flash chunk
+  // (it fails with its window's UsbError, the text naming where it
+  // stopped); a task that has not started yet is not affected.
+  void cancelTask();
   void join();
   // True from startWorker until the thread has ended.
   bool running() const;
@@ -80,7 +89,16 @@ class UsbWorker {
   void failTask(WindowId window);
   void readDeviceInfo(WindowId window);
   void writeJob(WindowId window);
-  void readLibrary(WindowId window);
+  // `twice`: ReadLibraryTwice.
+  void readLibrary(WindowId window, bool twice);
+  // The three blocks into `blocks`; false when the read failed (the task
+  // has failed then).
+  bool readBlocks(LibraryBlocks& blocks, TransferProgress* progress, WindowId window);
+  void readLibraryHeads(WindowId window);
+  // The three head chunks into `heads`; false when the read failed.
+  bool readHeads(LibraryHeads& heads, TransferProgress* progress, WindowId window);
+  // A ReadLibrary failure: "Read Korvex: <the read's text> at 0x...".
+  void failRead(WindowId window, std::uint32_t address);
   void readKeyCode(WindowId window);
   bool runUpgrade(WindowId window);  // true when the worker is to end
   void pause(std::uint32_t ms);

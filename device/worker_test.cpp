@@ -221,9 +221,12 @@ TEST_F(WorkerTest, AdapterRemovedMidJobLeavesWhatWasWritten) {
   // 260 bytes of a save that counts 2 x 16384 (written, then read back):
   // under 1 percent, so no progress at all.
   EXPECT_EQ(sink.withMessage(kProgress).size(), 0u);
-  const auto flash = emulator->readFlash(kMacroBlockAddress, 261);
-  EXPECT_EQ(std::vector<std::uint8_t>(flash.begin(), flash.begin() + 260), std::vector<std::uint8_t>(260, 0x3C));
-  EXPECT_EQ(flash[260], 0xFF) << "erased, not written";
+  // The head chunk waits for the end of the job, so chunks 2 to 6 are
+  // what the adapter holds, and its head stays erased.
+  const auto flash = emulator->readFlash(kMacroBlockAddress, 313);
+  EXPECT_EQ(std::vector<std::uint8_t>(flash.begin(), flash.begin() + 52), std::vector<std::uint8_t>(52, 0xFF));
+  EXPECT_EQ(std::vector<std::uint8_t>(flash.begin() + 52, flash.begin() + 312), std::vector<std::uint8_t>(260, 0x3C));
+  EXPECT_EQ(flash[312], 0xFF) << "erased, not written";
 }
 
 TEST_F(WorkerTest, ReadKeyCodeForwardsTheFirstCapturedKey) {

@@ -1,52 +1,16 @@
 #include "model/console_buttons.h"
 
+#include "model/console_facts.h"
+
 namespace korvex::model {
 namespace {
 
-constexpr ConsoleButtonTable kPs4 = {
-    "< None >", "L1",       "L2",      "L3",      "R1",       "R2",     "R3",
-    "DpadUp",   "DpadDown", "DpadLeft", "DpadRight", "Options", "Share", "PS",
-    "Touch",    "Triangle", "Cross",   "Square",  "Circle",   "LS_Up",  "LS_Down",
-    "LS_Left",  "LS_Right", "RS_Up",   "RS_Down", "RS_Left",  "RS_Right"};
-constexpr ConsoleButtonTable kXboxOne = {
-    "< None >", "LB",       "LT",      "L",        "RB",      "RT",      "R",
-    "DpadUp",   "DpadDown", "DpadLeft", "DpadRight", "Menu",  "View",    "Guide",
-    "Y",        "A",        "X",       "B",        "LS_Up",   "LS_Down", "LS_Left",
-    "LS_Right", "RS_Up",    "RS_Down", "RS_Left",  "RS_Right", ""};
-constexpr ConsoleButtonTable kPs3 = {
-    "< None >", "L1",       "L2",      "L3",        "R1",      "R2",      "R3",
-    "DpadUp",   "DpadDown", "DpadLeft", "DpadRight", "Start", "Select",  "PS",
-    "Triangle", "Cross",    "Square",  "Circle",    "LS_Up",   "LS_Down", "LS_Left",
-    "LS_Right", "RS_Up",    "RS_Down", "RS_Left",   "RS_Right", ""};
-constexpr ConsoleButtonTable kXbox360 = {
-    "< None >", "LB",       "LT",      "L",        "RB",      "RT",      "R",
-    "DpadUp",   "DpadDown", "DpadLeft", "DpadRight", "Start", "Back",    "Guide",
-    "Y",        "A",        "X",       "B",        "LS_Up",   "LS_Down", "LS_Left",
-    "LS_Right", "RS_Up",    "RS_Down", "RS_Left",  "RS_Right", ""};
-constexpr ConsoleButtonTable kSwitch = {
-    "< None >", "L1",       "L2",      "L3",      "R1",       "R2",     "R3",
-    "DpadUp",   "DpadDown", "DpadLeft", "DpadRight", "Plus",  "Minus",  "Home",
-    "Capture",  "Y",        "A",       "X",       "B",        "LS_Up",  "LS_Down",
-    "LS_Left",  "LS_Right", "RS_Up",   "RS_Down", "RS_Left",  "RS_Right"};
-constexpr ConsoleButtonTable kEmpty = {};
-
 // Consoles whose controller has a button at the PS4 touch pad position.
-bool hasTouchButton(HostConsole console) {
-  return console == HostConsole::PS4 || console == HostConsole::Switch;
-}
+bool hasTouchButton(HostConsole console) { return factsOf(console).touchButton; }
 
 }  // namespace
 
-const ConsoleButtonTable& consoleButtonTable(HostConsole console) {
-  switch (console) {
-    case HostConsole::PS4: return kPs4;
-    case HostConsole::XboxOne: return kXboxOne;
-    case HostConsole::PS3: return kPs3;
-    case HostConsole::Xbox360: return kXbox360;
-    case HostConsole::Switch: return kSwitch;
-  }
-  return kEmpty;
-}
+const ConsoleButtonTable& consoleButtonTable(HostConsole console) { return factsOf(console).buttons; }
 
 std::string_view buttonName(HostConsole console, std::uint8_t index) {
   if (index >= kButtonTableSize) return "";

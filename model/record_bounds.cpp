@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/number_text.h"
 #include "model/console_buttons.h"
 
 namespace korvex::model {
@@ -100,6 +101,12 @@ std::string FieldRule::outside(long value) const {
 
 const FieldRule& ruleOf(ConfigField field) { return configRules()[static_cast<std::size_t>(field)]; }
 const FieldRule& ruleOf(MacroField field) { return macroRules()[static_cast<std::size_t>(field)]; }
+
+FieldEntry readFieldEntry(std::string_view text, const FieldRule& rule) {
+  const std::optional<long> value = numberOfText(text);
+  if (!value) return {};
+  return {rule.holds(*value) ? FieldEntry::Kind::Held : FieldEntry::Kind::Outside, *value};
+}
 
 long fieldValue(const GameConfig& r, ConfigField field) {
   switch (field) {

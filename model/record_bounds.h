@@ -79,6 +79,18 @@ void setFieldValue(GameConfig& record, ConfigField field, long value);
 // The macro's bounded fields; the step fields count for the steps in use.
 enum class MacroField : int { StepCount, TriggerMode, StepButton, HoldMs };
 const FieldRule& ruleOf(MacroField field);
+
+// What a number edit's text gives a bounded field, read the one way
+// (base/number_text.h): no number, so the stored value comes back; a value
+// the rule holds; or one outside it, for the edit's out-of-range path.
+struct FieldEntry {
+  enum class Kind { NoNumber, Held, Outside };
+  Kind kind = Kind::NoNumber;
+  long value = 0;  // the number read, when there is one
+  bool held() const { return kind == Kind::Held; }
+  bool hasNumber() const { return kind != Kind::NoNumber; }
+};
+FieldEntry readFieldEntry(std::string_view text, const FieldRule& rule);
 inline constexpr int kTriggerModeCount = 3;
 inline constexpr std::uint16_t kMaxHoldMs = 10000;
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,49 @@ TEST(RecordBounds, EveryConfigFieldStoresWhatItsRuleHolds) {
       setFieldValue(c, field, v);
       EXPECT_EQ(fieldValue(c, field), v) << rule.name;
       EXPECT_FALSE(configFieldOutOfRange(c)) << rule.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvex::model
+
+namespace korvex::model {
+namespace {
+
+// A number edit's text read the one way every page, dialog and the typing
+// filter read it: digits with blanks around them and nothing else.
+TEST(RecordBounds, ANumberEditsTextIsReadAsDigitsOnly) {
+  using Kind = FieldEntry::Kind;
+  const FieldRule& hip = ruleOf(ConfigField::HipSensitivity);  // 1..1000
+  const struct {
+    const char* text;
+    Kind kind;
+    long value;
+  } cases[] = {
+      {"", Kind::NoNumber, 0},
+      {"  \t", Kind::NoNumber, 0},
+      {"-5", Kind::NoNumber, 0},   // no sign: not a number, rather than a value of another sign
+      {"+5", Kind::NoNumber, 0},
+      {"12abc", Kind::NoNumber, 0},
+      {"1 2", Kind::NoNumber, 0},
+      {"abc", Kind::NoNumber, 0},  // not 0, which some fields would hold
+      {"\xd9\xa3", Kind::NoNumber, 0},  // another script's digit
+      {"500", Kind::Held, 500},
+      {" 42\t", Kind::Held, 42},
+      {"0007", Kind::Held, 7},
+      {"0", Kind::Outside, 0},
+      {"1001", Kind::Outside, 1001},
+      // Past a long: held at its largest, never wrapped into the range.
+      {"99999999999999999999999999", Kind::Outside, std::numeric_limits<long>::max()},
+      {"18446744073709552116", Kind::Outside, std::numeric_limits<long>::max()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const FieldEntry entry = readFieldEntry(c.text, hip);
+    EXPECT_EQ(entry.kind, c.kind);
+    if (entry.hasNumber()) {
+      EXPECT_EQ(entry.value, c.value);
     }
   }
 }

@@ -10,6 +10,9 @@ long currentProcessId();
 // Whether standard input is a terminal (a console on Windows) that a
 // person answers questions at.
 bool standardInputIsTerminal();
+// Whether standard output is a terminal (a console), where a progress line
+// may redraw itself.
+bool standardOutputIsTerminal();
 
 // For a process that serves requests against deadlines: a peer that went
 // away is an error of the call that writes to it, never a signal that ends

@@ -52,6 +52,9 @@ class StopRequest {
   Waitable waitable() const { return waitable_; }
   // Whether the request has come (without consuming it).
   bool requested() const;
+  // Consumes the request that came, so that a later wait waits for the
+  // next one.
+  void take();
 
  private:
   Waitable waitable_ = kNoWaitable;

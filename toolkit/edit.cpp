@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegion>
-#include <climits>
+
+#include "base/number_text.h"
 
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
@@ -26,20 +27,13 @@ bool numberFilterAccepts(std::string_view before, char32_t typed, std::string_vi
   std::string text(before);
   text.push_back(static_cast<char>(typed));
   text.append(after);
-  // The value is read the way the edit's text is read back: leading blanks,
-  // an optional sign, then digits up to the first other character.
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) v = -v;
-  if (max && v > *max) return false;
-  if (min && v < *min) return false;
+  // The value as the pages read the edit back. Text around the digit that
+  // makes it no number (set by the program) has no value to hold against
+  // the bounds; its reader gives the stored value back.
+  const std::optional<long> v = korvex::numberOfText(text);
+  if (!v) return true;
+  if (max && *v > *max) return false;
+  if (min && *v < *min) return false;
   return true;
 }
 

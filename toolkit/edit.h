@@ -8,7 +8,7 @@
 // number="true" filters every typed character: a non-digit is dropped, and
 // a digit is dropped when the text it would produce (the text before the
 // selection, the digit, the text after it) has a value above `max` or below
-// `min`.
+// `min`, read as every page reads a number edit (base/number_text.h).
 
 #include <memory>
 #include <optional>

@@ -34,6 +34,11 @@ TEST(NumberFilter, DecidesByTheTextTheCharacterWouldMake) {
       {"", U'٣', "", std::nullopt, std::nullopt, false},  // other scripts' digits are not "0" to "9"
       {"99999999999", U'9', "", std::nullopt, 1000, false},  // no overflow into a small value
       {"", U'0', "", 0, 500, true},
+      {" 4", U'5', " ", 1, 50, true},  // blanks around the digits are read past
+      {" 6", U'5', " ", 1, 50, false},
+      // Program-set text that makes no number has no value to refuse: its
+      // reader gives the stored value back.
+      {"-", U'5', "", 1, 500, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(numberFilterAccepts(c.before, c.typed, c.after, c.min, c.max), c.accepted)

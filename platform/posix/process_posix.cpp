@@ -12,6 +12,8 @@ long currentProcessId() { return static_cast<long>(::getpid()); }
 
 bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 void prepareServingProcess() {
   ::signal(SIGPIPE, SIG_IGN);
 #ifdef __linux__

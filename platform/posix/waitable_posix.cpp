@@ -72,4 +72,9 @@ bool StopRequest::requested() const {
   return waitable_ >= 0 && ::poll(&p, 1, 0) == 1;
 }
 
+void StopRequest::take() {
+  signalfd_siginfo info{};
+  [[maybe_unused]] const ssize_t got = ::read(waitable_, &info, sizeof info);
+}
+
 }  // namespace korvex::platform

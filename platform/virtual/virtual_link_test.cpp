@@ -159,6 +159,33 @@ TEST_F(VirtualLinkTest, ASecondTaskOnTheAdapterFailsAtOnceAndTheFirstCompletes) 
   EXPECT_EQ(sink_.withMessage(kResult).front().window, kOwnerB);
 }
 
+TEST_F(VirtualLinkTest, AnAdapterThatNeverAcceptsEndsEveryTaskWithItsOpenFailure) {
+  // A simulator that stopped serving: its socket listens, nobody accepts,
+  // and the backlog fills after the first few connects.
+  const std::string file = virtualSocketFileName(0xB370, 77);
+  const int listener = leaveSocket(folder_ + "/" + file, SOCK_SEQPACKET, true);
+  ASSERT_GE(listener, 0);
+  device::DeviceLink link(factory());
+  link.setDevicePath(virtualDeviceName(file));
+  device::UsbWorker worker(link, sink_);
+  ASSERT_EQ(worker.startWorker(5), 0);
+  std::vector<std::string> failures;
+  for (int i = 0; i < 8; ++i) {
+    sink_.clear();
+    ASSERT_TRUE(worker.postTask(UsbTask::ReadDeviceInfo, 5));
+    ASSERT_TRUE(sink_.waitForMessage(kError)) << "task " << i << " never ended";
+    failures.push_back(link.lastError());
+  }
+  // Connections the backlog took get no answer; once it is full the open
+  // itself times out instead of blocking for ever.
+  EXPECT_EQ(failures.front(), "GetSysRunStatus:Read(258)");
+  EXPECT_EQ(failures.back(), "Read Config: OpenDevice(258)");
+  const int direct = connectSeqPacket(folder_ + "/" + file, 50);
+  EXPECT_EQ(direct, -258);
+  if (direct >= 0) ::close(direct);
+  ::close(listener);
+}
+
 TEST_F(VirtualLinkTest, StaleSocketsAreNeitherListedNorOpenedAndTheLiveAdapterIsFound) {
   const std::string dead = virtualSocketFileName(0xB370, 1);
   const std::string stream = virtualSocketFileName(0xB370, 2);

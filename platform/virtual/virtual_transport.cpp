@@ -7,8 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/adapter_lock.h"
@@ -19,24 +21,43 @@ namespace korvex::platform {
 
 namespace code = device::transport_code;
 
-int connectSeqPacket(const std::string& socketPath) {
+namespace {
+// How often a connect to a full backlog is tried again.
+constexpr long long kConnectRetryMs = 10;
+}  // namespace
+
+int connectSeqPacket(const std::string& socketPath, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (socketPath.size() >= sizeof addr.sun_path) return -ENAMETOOLONG;
   std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -errno;
-  int rc;
-  do {
-    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
+  // Never a blocking connect: a simulator that stopped serving (suspended,
+  // hung) keeps its socket but fills its backlog, and a blocking connect
+  // would then wait for ever. A full backlog is tried again until the
+  // deadline, like any other transfer that gets no answer.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
     const int e = errno;
-    ::close(fd);
-    return -e;
+    if (e == EINTR) continue;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (e == EINPROGRESS) {
+      const std::int32_t w = waitReady(fd, POLLOUT, static_cast<int>(left > 0 ? left : 0));
+      int soError = 0;
+      socklen_t size = sizeof soError;
+      if (w == 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &size) == 0 && soError == 0) return fd;
+      ::close(fd);
+      return w != 0 ? -w : -(soError != 0 ? soError : ECONNREFUSED);
+    }
+    if (e != EAGAIN || left <= 0) {
+      ::close(fd);
+      return e == EAGAIN ? -device::transport_code::kTimeout : -e;
+    }
+    ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, kConnectRetryMs)));
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  return fd;
 }
 
 long receivePacket(int fd, void* buf, std::size_t capacity) {

@@ -21,7 +21,8 @@ class VirtualTransport final : public device::HidTransport {
 
   // `path` is a virtual device name ("virtual:VID_0E3A&PID_B370-1234");
   // ENOENT for anything else or a missing folder, kInUse when another task
-  // holds the adapter's lock file, else the connect errno. Packets already
+  // holds the adapter's lock file, 258 when the simulator does not accept
+  // within kConnectTimeoutMs, else the connect errno. Packets already
   // waiting on the new connection are dropped.
   std::int32_t open(const std::string& path) override;
 #ifndef _WIN32
@@ -57,9 +58,14 @@ enum class SocketProbe {
 };
 SocketProbe probeVirtualSocket(const std::string& socketPath);
 
-// Connects a SOCK_SEQPACKET socket to `socketPath`: the descriptor
-// (non-blocking, close-on-exec) or -errno.
-int connectSeqPacket(const std::string& socketPath);
+// How long opening a virtual adapter may wait for its simulator to accept.
+inline constexpr int kConnectTimeoutMs = 1000;
+
+// Connects a SOCK_SEQPACKET socket to `socketPath` without ever blocking
+// longer than `timeoutMs`: the descriptor (non-blocking, close-on-exec),
+// -258 when the listener did not accept in time (its backlog stayed full),
+// or -errno.
+int connectSeqPacket(const std::string& socketPath, int timeoutMs = kConnectTimeoutMs);
 
 // Receives one packet of at most `capacity` bytes into `buf`; returns the
 // packet's real length (longer than `capacity` when it was cut), 0 when the

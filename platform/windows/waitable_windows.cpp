@@ -74,4 +74,8 @@ StopRequest::~StopRequest() {
 
 bool StopRequest::requested() const { return waitable_ && WaitForSingleObject(waitable_, 0) == WAIT_OBJECT_0; }
 
+void StopRequest::take() {
+  if (waitable_) ResetEvent(waitable_);
+}
+
 }  // namespace korvex::platform

@@ -60,6 +60,9 @@ Session::Session(std::unique_ptr<platform::DeviceWatcher> watcher)
 }
 
 Session::~Session() {
+  // A task still running (korvexctl was interrupted) stops before its next
+  // chunk instead of running to its end.
+  worker_->cancelTask();
   worker_->stop();
   worker_->join();
 }
@@ -92,7 +95,11 @@ Session::Wait Session::run(const std::function<bool(const Message&)>& onMessage,
     }
     const platform::Waitable items[3] = {stop_.waitable(), watcher_->fd(), sink_.fd()};
     const int ready = platform::waitAny(items, waitMs);
-    if (ready == 0) return Wait::Interrupted;
+    if (ready == 0) {
+      // Taken, so the next wait (for the stopped task's end) waits again.
+      stop_.take();
+      return Wait::Interrupted;
+    }
     if (ready == 1) discovery_->processWatcher();
   }
 }

@@ -89,7 +89,8 @@ class Session {
   enum class Wait { Done, TimedOut, Interrupted };
   // Runs the loop, giving every message to `onMessage` until it returns
   // true, `timeout` passes or the user interrupts (Ctrl-C). Messages that
-  // arrived after the one that ended a run go to the next run.
+  // arrived after the one that ended a run go to the next run. The signal
+  // that interrupted a run is taken, so a later run waits for the next one.
   Wait run(const std::function<bool(const Message&)>& onMessage,
            std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 

@@ -51,9 +51,9 @@ stop_sim() {
 # Runs korvexctl, keeping its output (without CRs) and status in $out and $rc.
 ctl() { out=$($run "$ctl" "$@" 2>&1); rc=$?; out=${out//$'\r'/}; echo "$out"; }
 
-# Waits until FILE holds TEXT (at most 10 s).
+# Waits until FILE holds TEXT (at most 10 s, or TICKS twentieths of a second).
 wait_for() {
-  for _ in $(seq 200); do
+  for _ in $(seq "${3:-200}"); do
     grep -q -- "$2" "$1" 2>/dev/null && return
     sleep 0.05
   done
@@ -310,6 +310,101 @@ case $case in
     start_sim --flash "$flash"
     ctl info
     [[ $out == *"Boot loader:  2.0.0"* && $out == *"Verdict:      ResumeUpgrade"* ]] || fail "after re-plug: $out"
+    stop_sim
+    ;;
+  cut)
+    # Restores cut off by the adapter's removal or by a chunk it drops, over
+    # an adapter whose library is empty: every failure says why and that the
+    # library is incomplete, and the next backup refuses what is left,
+    # never taking the new macros beside an erased configuration block.
+    dir=$XDG_RUNTIME_DIR
+    "$samples" "$dir" --backup || fail "no sample backup"
+    start_sim --flash "$dir/erased.bin"
+    stop_sim
+    head -c $((0x18000)) /dev/zero | tr '\0' '\377' |
+      dd of="$dir/erased.bin" bs=4096 seek=8 conv=notrunc status=none
+    # Inside the macro block, between the blocks, inside an engine table,
+    # among the heads; then thirty more cut points for the failure lines.
+    points="150 315 630 700 1890 1891"
+    for i in $(seq 30); do points="$points $((i * 61 + 7))"; done
+    for n in $points drop-write+330 drop-write+1890; do
+      cp "$dir/erased.bin" "$dir/cut.bin"
+      case $n in drop-write*) fault=$n ;; *) fault=remove-after:$n ;; esac
+      start_sim --flash "$dir/cut.bin" --fault "$fault"
+      ctl restore "$dir/library.kxb"
+      [ $rc -eq 1 ] || fail "$fault: restore exit $rc"
+      echo "$out" | grep -qE '(error|removed|USB error): *\)?$' && fail "$fault: a failure without its reason: $out"
+      [[ $out == *"the adapter's library is incomplete; run 'korvexctl restore' again, or Save in Korvex Manager, to mend it"* ]] ||
+        fail "$fault: no word on what the adapter holds: $out"
+      # The removal is named when its notice has arrived by then; the
+      # link's own text is there either way.
+      case $fault in
+        remove-after*) [[ $out == *"the adapter was removed during the task (USB error: "?*")"* ||
+                          $out == *"USB error: "?* ]] || fail "$fault: $out" ;;
+      esac
+      stop_sim
+      start_sim --flash "$dir/cut.bin"
+      ctl backup "$dir/cut.kxb"
+      [ $rc -eq 1 ] || fail "$fault: a cut-off library was backed up: $out"
+      [[ $out == *"what the adapter holds could not be read: "* ]] || fail "$fault: $out"
+      [ -e "$dir/cut.kxb" ] && fail "$fault: a backup was written"
+      stop_sim
+    done
+    # Running restore again mends it.
+    start_sim --flash "$dir/cut.bin"
+    ctl restore "$dir/library.kxb"
+    [ $rc -eq 0 ] || fail "restore after a cut exit $rc: $out"
+    ctl backup "$dir/mended.kxb"
+    cmp -s "$dir/library.kxb" "$dir/mended.kxb" || fail "the mended library differs"
+    stop_sim
+    # Data damaged on its way back is never kept in a backup.
+    start_sim --flash "$dir/cut.bin" --fault bad-data@read+400
+    ctl backup "$dir/bad.kxb"
+    [ $rc -eq 1 ] || fail "backup of damaged reads exit $rc: $out"
+    [[ $out == *"two reads of what the adapter holds differ"* ]] || fail "bad-data: $out"
+    [ -e "$dir/bad.kxb" ] && fail "a backup was written from damaged reads"
+    stop_sim
+    ;;
+  silent)
+    # A simulator that stops serving (Ctrl-Z) keeps its socket: every info
+    # ends with the link's failure, the later ones at the connect itself.
+    start_sim
+    kill -STOP "$simpid"
+    for i in $(seq 12); do
+      ctl info
+      [ $rc -eq 1 ] || fail "info $i on a stopped simulator exit $rc: $out"
+      [[ $out == *"(258)"* ]] || fail "info $i: no time-out: $out"
+    done
+    [[ $out == *"Read Config: OpenDevice(258)"* ]] || fail "the connect did not time out: $out"
+    kill -CONT "$simpid"
+    stop_sim
+    ;;
+  signals)
+    # A long backup (5 ms a transfer: nearly 40 s for both reads) and a
+    # long restore end soon after SIGTERM or Ctrl-C, saying what the adapter
+    # holds.
+    dir=$XDG_RUNTIME_DIR
+    "$samples" "$dir" --backup || fail "no sample backup"
+    start_sim --latency-ms 5
+    for sig in TERM INT; do
+      ctl_bg long backup "$dir/long.kxb"
+      wait_for "$XDG_RUNTIME_DIR/long.out" "Reading Korvex  10%" 600
+      kill -$sig "$bgpid"
+      for _ in $(seq 200); do kill -0 "$bgpid" 2>/dev/null || break; sleep 0.05; done
+      kill -0 "$bgpid" 2>/dev/null && fail "SIG$sig did not end the backup"
+      wait "$bgpid"
+      grep -q "interrupted; nothing was written; the adapter's library is as it was" "$XDG_RUNTIME_DIR/long.out" ||
+        fail "SIG$sig: $(cat "$XDG_RUNTIME_DIR/long.out")"
+      [ -e "$dir/long.kxb" ] && fail "a backup was written"
+    done
+    ctl_bg long restore "$dir/library.kxb"
+    wait_for "$XDG_RUNTIME_DIR/long.out" "Restoring Korvex  10%" 600
+    kill -INT "$bgpid"
+    for _ in $(seq 200); do kill -0 "$bgpid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$bgpid" 2>/dev/null && fail "Ctrl-C did not end the restore"
+    wait "$bgpid"
+    grep -q "interrupted; the adapter's library is incomplete" "$XDG_RUNTIME_DIR/long.out" ||
+      fail "restore: $(cat "$XDG_RUNTIME_DIR/long.out")"
     stop_sim
     ;;
   *) echo "unknown case $case"; exit 2 ;;

@@ -1,7 +1,7 @@
 #pragma once
 // korvexctl backup and restore: the adapter's library to a .kxb file and
-// back, through the manager's own worker tasks (ReadLibrary, and WriteJob
-// with its read-back).
+// back, through the manager's own worker tasks (ReadLibraryTwice, and
+// ReadLibraryHeads with WriteJob and its read-back).
 //
 // Which adapters take part: only one whose device information was read
 // and whose verdict says it runs normally, i.e. Unsupported or NeedsUpgrade

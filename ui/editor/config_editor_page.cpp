@@ -1,7 +1,6 @@
 #include "ui/editor/config_editor_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
 #include "ui/common/message_box.h"
+#include "ui/common/number_edit.h"
 #include "ui/curve/curve_dlg.h"
 #include "ui/editor/controller_layout.h"
 #include "ui/frame/notify_router.h"
@@ -37,26 +37,6 @@ constexpr char kWarning[] = "Warning";
 constexpr std::uint8_t kDefaultStickDeadzone = 16;
 constexpr std::uint8_t kMinButtonCount = 26;
 constexpr std::uint8_t kAnyGameWheelFollowsId = 90;  // "Expert Mode Beta" takes a wheel's sensitivity always
-
-// The text's leading decimal number, as the edits' values are read: blanks,
-// an optional sign, digits; 0 when no digit follows. Nothing for an empty
-// text, which keeps the stored value.
-std::optional<long> leadingNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value < 100000) value = value * 10 + (text[i] - '0');  // far beyond every field, and no overflow
-  }
-  return negative ? -value : value;
-}
-
-void showNumber(tk::CEditUI* edit, long value) {
-  if (edit != nullptr) edit->setText(std::to_string(value));
-}
 
 }  // namespace
 
@@ -481,25 +461,25 @@ std::optional<long> ConfigEditorPage::checkedNumber(tk::CEditUI* edit) {
   const std::optional<model::ConfigField> field = fieldOf(edit);
   if (rec == nullptr || !field) return std::nullopt;
   const long stored = model::fieldValue(*rec, *field);
-  const std::optional<long> value = leadingNumber(edit->getText());
-  // An emptied edit, and the stored value itself, change nothing.
-  if (!value || *value == stored) {
-    showNumber(edit, stored);
-    return std::nullopt;
-  }
   // The angle has the editor's own range and warning; every field takes
   // only what a later read of the record accepts (model/record_bounds.h).
   const bool angle = *field == model::ConfigField::SteeringAngle;
-  const bool held = angle ? *value >= kMinSteeringAngle && *value <= kMaxSteeringAngle
-                          : model::ruleOf(*field).holds(*value);
-  if (!held) {
+  const model::FieldRule rule =
+      angle ? model::FieldRule{"steeringAngle", kMinSteeringAngle, kMaxSteeringAngle} : model::ruleOf(*field);
+  const model::FieldEntry entry = readNumberEdit(edit, rule);
+  // An edit holding no number, and the stored value itself, change nothing.
+  if (!entry.hasNumber() || entry.value == stored) {
+    showNumber(edit, stored);
+    return std::nullopt;
+  }
+  if (!entry.held()) {
     // The stored value is back before the warning, so the focus loss that
     // the box itself causes finds nothing more to check.
     showNumber(edit, stored);
     if (angle) showBox(kWarning, kMsgAngleRange, MB_OK);
     return std::nullopt;
   }
-  return value;
+  return entry.value;
 }
 
 void ConfigEditorPage::takeNumber(tk::CEditUI* edit) {

@@ -5,6 +5,7 @@
 #include "device/device_link.h"
 #include "device/flash_image.h"
 #include "device/library_blocks.h"
+#include "device/usb_worker.h"
 #include "model/library_check.h"
 #include "toolkit/win_defs.h"
 #include "ui/common/message_box.h"
@@ -13,7 +14,7 @@
 
 namespace korvex::ui {
 
-bool saveLibrary(MainFrame& frame, bool* madeStartup) {
+bool saveLibrary(MainFrame& frame, bool* madeStartup, std::optional<ReadResult>* reloaded) {
   ManagerState& state = frame.state();
   model::ConfigLibrary& lib = state.library;
   if (madeStartup != nullptr) *madeStartup = false;
@@ -36,17 +37,35 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
       break;
   }
   device::DeviceLink& link = frame.link();
-  std::string error;
-  const std::uint8_t written = state.saveMask();
-  if (!device::buildSaveJob(link.job(), written, model::bytesOf(lib.macros().block()),
-                            model::bytesOf(lib.block()), model::bytesOf(lib.engineBlock()), error)) {
-    link.setLastError(error);
-    frame.postUsbError();
-    return false;
-  }
-  if (frame.runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
-    frame.postUsbError();
-    return false;
+  std::uint8_t written = state.saveMask();
+  for (;;) {
+    std::string error;
+    if (!device::buildSaveJob(link.job(), written, model::bytesOf(lib.macros().block()), model::bytesOf(lib.block()),
+                              model::bytesOf(lib.engineBlock()), error)) {
+      link.setLastError(error);
+      frame.postUsbError();
+      return false;
+    }
+    // Some blocks only: they go beside what the adapter holds, so that must
+    // still be the library last read or saved here. All three replace it.
+    if (written != model::kAllBlocks && state.knownBlocks() == model::kAllBlocks) {
+      using Block = ManagerState::Block;
+      link.job().setExpectedHeads(device::LibraryHeads::of(
+          state.knownBlock(Block::Macros), state.knownBlock(Block::Configs), state.knownBlock(Block::Engine)));
+    }
+    if (frame.runJobWithProgress(progress_mode::kSave) == ProgressResult::Done) break;
+    if (link.lastError() != device::kTextLibraryChanged) {
+      if (link.jobReachedFlash()) state.noteWriteCutOff();
+      frame.postUsbError();
+      return false;
+    }
+    switch (showMessageBox("Warning", &frame.window(), kMsgAdapterChanged, MB_YESNOCANCEL)) {
+      case tk::IDYES:
+        if (reloaded != nullptr) *reloaded = readLibrary(frame);
+        return false;
+      case tk::IDNO: written = model::kAllBlocks; break;
+      default: return false;
+    }
   }
   // Verified by the read-back: the adapter holds these blocks now.
   state.setAdapterUnreadable(false);
@@ -55,9 +74,15 @@ bool saveLibrary(MainFrame& frame, bool* madeStartup) {
   return true;
 }
 
-std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame) {
-  const ProgressResult run = runTaskWithProgress(frame.window(), frame.worker(), frame.link(),
-                                                 progress_mode::kReadLibrary, device::UsbTask::ReadLibrary);
+std::shared_ptr<const device::LibraryBlocks> readAdapterBlocks(MainFrame& frame, bool twice) {
+  // Blocks the checks refuse are read once more before they are judged.
+  const model::EngineCatalogue& catalogue = frame.state().catalogue;
+  frame.link().setLibraryJudge([&catalogue](const device::LibraryBlocks& b) {
+    return model::checkLibraryBlocks(b.macros, b.configs, b.engine, catalogue).loadable();
+  });
+  const ProgressResult run =
+      runTaskWithProgress(frame.window(), frame.worker(), frame.link(), progress_mode::kReadLibrary,
+                          twice ? device::UsbTask::ReadLibraryTwice : device::UsbTask::ReadLibrary);
   if (run != ProgressResult::Done) return nullptr;
   return frame.link().libraryBlocks();
 }

@@ -73,6 +73,7 @@ void ManagerState::adapterHolds(std::span<const std::uint8_t> macros, std::span<
     std::memcpy(into.data(), read[i].data(), into.size());
     known_ = static_cast<std::uint8_t>(known_ | bitOf(kBlocks[i]));
   }
+  writeCutOff_ = false;
   refreshDirty();
 }
 
@@ -83,7 +84,14 @@ void ManagerState::adapterWrote(std::uint8_t blocks) {
     std::memcpy(baselineBytes(block).data(), now.data(), now.size());
     known_ = static_cast<std::uint8_t>(known_ | bitOf(block));
   }
+  // A whole library written again ends a cut-off write's mark.
+  if (known_ == model::kAllBlocks) writeCutOff_ = false;
   refreshDirty();
+}
+
+void ManagerState::noteWriteCutOff() {
+  writeCutOff_ = true;
+  forgetAdapter();
 }
 
 void ManagerState::forgetAdapter() {
@@ -107,6 +115,7 @@ bool ManagerState::adapterHoldsExactly(std::span<const std::uint8_t> macros, std
 }
 
 std::uint8_t ManagerState::dirtyMask() const {
+  if (writeCutOff_) return model::kAllBlocks;
   std::uint8_t mask = 0;
   for (Block block : kBlocks) {
     if (!sameBlock(block, libraryBytes(block), baseline(block))) mask = static_cast<std::uint8_t>(mask | bitOf(block));

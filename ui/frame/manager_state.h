@@ -74,6 +74,13 @@ class ManagerState {
   void refreshDirty();
   void addDirtyObserver(DirtyObserver observer);
 
+  // A write of the library (Save, Restore) failed after its erase: the
+  // adapter holds no whole library, so its blocks are not known and every
+  // block counts as changed until a read loads or a Save writes the three
+  // again (the next Save writes all three).
+  void noteWriteCutOff();
+  bool writeCutOff() const { return writeCutOff_; }
+
   // What the adapter holds failed the checks when it was read (its blocks
   // are then not known, so the next Save writes all three). A successful
   // load, save or restore clears it.
@@ -112,6 +119,7 @@ class ManagerState {
   std::uint8_t known_ = 0;
   std::uint8_t heard_ = 0;  // the mask the observers last heard
   bool adapterUnreadable_ = false;
+  bool writeCutOff_ = false;
   std::vector<DirtyObserver> dirtyObservers_;
   int current_ = -1;
 };

@@ -163,10 +163,15 @@ TEST_F(HomeLibrary, ArrivalNeverLoadsOverUnsavedChangesAndReloadAsksFirst) {
   EXPECT_EQ(save(), "Save");
 }
 
-TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
+TEST_F(HomeLibrary, ACutOffSaveShowsTheLineAndTheNextSaveWritesAllThreeBlocks) {
+  // The adapter's library is known (an empty one was read), so a new
+  // configuration is a save of two blocks only.
+  flashBlocks(Bytes(model::kMacroBlockSize, 0), Bytes(model::kConfigBlockSize, 0), Bytes(model::kEngineBlockSize, 0));
+  arrive();
   addRecord("One");
+  ASSERT_EQ(host.state().saveMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
   std::string error;
-  auto faults = sim::parseFaults("drop-write+3", error);
+  const auto faults = sim::parseFaults("drop-write+3", error);
   ASSERT_TRUE(faults) << error;
   for (const sim::Fault& f : *faults) host.emulator().addFault(f);
   ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
@@ -176,7 +181,90 @@ TEST_F(HomeLibrary, ASaveTheAdapterDidNotTakeShowsTheErrorAndKeepsSaveStar) {
             std::string::npos)
       << host.link().lastError();
   EXPECT_EQ(save(), "Save *");
-  EXPECT_EQ(host.state().dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  EXPECT_TRUE(noteShown());
+  EXPECT_EQ(host.wnd().findControl("lblLibraryNote")->getText(), kMsgSaveCutOff);
+  EXPECT_EQ(host.state().saveMask(), 0x07);
+  // For a look at the line (the PNG lands in the build tree).
+  fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
+  EXPECT_TRUE(ui.renderToPng(host.wnd(), KORVEX_UI_HOME_RENDER_DIR "/home_save_cut_off.png"));
+
+  // The next Save writes the whole library, and it reads back sound.
+  host.emulator().setFaults({});
+  const std::uint64_t writesBefore = host.emulator().requestCount(device::command::kWriteFlash);
+  BoxSeen box;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, box, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  ASSERT_EQ(box.text, kMsgSaveOk);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kWriteFlash) - writesBefore, 316u + 316u + 1261u);
+  EXPECT_FALSE(noteShown());
+  EXPECT_EQ(save(), "Save");
+  const Bytes saved = libraryBlocks();
+  EXPECT_EQ(adapterBlocks(), saved);
+  arrive();
+  EXPECT_FALSE(noteShown());
+  EXPECT_EQ(libraryBlocks(), saved);
+}
+
+TEST_F(HomeLibrary, ASaveOverALibraryAnotherProgramWroteAsksAndNeverWritesAMix) {
+  // Library A is what the manager read; then another program (korvexctl
+  // restore) writes library B into the adapter behind its back.
+  addRecord("Alpha");
+  ASSERT_TRUE(lib().setStartup("Alpha"));
+  host.adapterHoldsLibrary();
+  ASSERT_EQ(host.state().saveMask(), 0);
+  auto other = std::make_unique<model::MacroLibrary>();
+  model::ConfigLibrary b(*other, host.state().catalogue);
+  b.setCurrentConsole(HostConsole::XboxOne);
+  ASSERT_EQ(b.newConfig(*host.state().catalogue.catalogueRecord(HostConsole::XboxOne, 3), "Bravo"),
+            model::AddConfigResult::Added);
+  ASSERT_EQ(other->newMacro(b.config(0)), model::NewMacroResult::Added);
+  const Bytes libraryB = model::libraryImage(b);
+  const auto flashB = [&] {
+    flashBlocks(bytes(model::bytesOf(other->block())), bytes(model::bytesOf(b.block())),
+                bytes(model::bytesOf(b.engineBlock())));
+  };
+  flashB();
+  const std::uint64_t erases = host.emulator().requestCount(device::command::kEraseFlash);
+
+  // A change here and Save: the question, and Cancel writes nothing.
+  addRecord("Charlie", 3);
+  ASSERT_EQ(host.state().saveMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  BoxSeen question;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDCANCEL);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.title, "Warning");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kEraseFlash), erases) << "nothing was erased";
+  EXPECT_EQ(adapterBlocks(), libraryB);
+  EXPECT_EQ(save(), "Save *");
+
+  // No: this manager's whole library replaces B.
+  BoxSeen done;
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDNO);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, done, tk::IDOK);
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(done.text, kMsgSaveOk);
+  EXPECT_EQ(adapterBlocks(), libraryBlocks());
+  EXPECT_EQ(lib().count(), 2);
+
+  // Yes: what the adapter holds now is loaded instead, and nothing written.
+  flashB();
+  addRecord("Delta", 4);
+  const std::uint64_t erasesBeforeYes = host.emulator().requestCount(device::command::kEraseFlash);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  answerBox(ui, question, tk::IDYES);
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnSave");
+  EXPECT_EQ(question.text, kMsgAdapterChanged);
+  EXPECT_EQ(host.emulator().requestCount(device::command::kEraseFlash), erasesBeforeYes);
+  EXPECT_EQ(libraryBlocks(), libraryB);
+  EXPECT_EQ(adapterBlocks(), libraryB);
+  EXPECT_EQ(save(), "Save");
 }
 
 TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
@@ -208,6 +296,26 @@ TEST_F(HomeLibrary, BackupThenRestoreIntoAnErasedAdapterGivesTheSameFlash) {
   EXPECT_EQ(done.text, kMsgRestoreOk);
   EXPECT_EQ(adapterBlocks(), flashed);
   EXPECT_EQ(lib().count(), 2) << "the manager shows what was restored";
+}
+
+TEST_F(HomeLibrary, BackUpNeverKeepsDataDamagedOnItsWayBack) {
+  addRecord("Alpha");
+  flashBlocks(bytes(model::bytesOf(lib().macros().block())), bytes(model::bytesOf(lib().block())),
+              bytes(model::bytesOf(lib().engineBlock())));
+  std::string error;
+  // Every reply from the 401st on has its first data byte changed: the
+  // first read passes the checks, and the second differs from it.
+  const auto faults = sim::parseFaults("bad-data@read+400", error);
+  ASSERT_TRUE(faults) << error;
+  for (const sim::Fault& f : *faults) host.emulator().addFault(f);
+  const std::string path = (host.work() / "bad.kxb").string();
+  ui.expectDialog("ProgressDlg", [](tk::WindowImplBase&) {});
+  ui.click(host.wnd(), "btnBackup");
+  ASSERT_TRUE(ui.waitFor([&] { return host.wnd().usbErrors > 0; }));
+  EXPECT_EQ(host.link().lastError(),
+            "Read Korvex: two reads of what the adapter holds differ; the link damaged data on its way");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(ui.fileRequests().empty()) << "no file was asked for";
 }
 
 TEST_F(HomeLibrary, ADamagedBackupIsRefusedAndNothingIsWritten) {

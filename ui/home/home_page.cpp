@@ -393,15 +393,22 @@ void HomePage::onSwitchConsole() {
 void HomePage::onSave() {
   if (frame_ == nullptr) return;
   bool madeStartup = false;
-  const bool saved = saveLibrary(*frame_, &madeStartup);
-  if (madeStartup) showConsole(library().block().currentConsole);
-  if (saved) showLibraryNote(false);
+  std::optional<ReadResult> reloaded;
+  const bool saved = saveLibrary(*frame_, &madeStartup, &reloaded);
+  // A reload (the adapter held another library) replaced the whole list.
+  if (madeStartup || reloaded) showConsole(library().block().currentConsole);
+  if (saved || reloaded == ReadResult::Loaded) {
+    showLibraryNote(false);
+  } else if (reloaded || state().writeCutOff()) {
+    showLibraryNote(true);
+  }
 }
 
 void HomePage::showLibraryNote(bool show, const std::string& reason) {
   libraryUnreadable_ = show;
   libraryReason_ = show ? reason : std::string();
   if (libraryNote_ == nullptr) return;
+  if (show) libraryNote_->setText(state().writeCutOff() ? kMsgSaveCutOff : kMsgLibraryUnreadable);
   libraryNote_->setVisible(show);
   // The pointer on the line shows exactly what was wrong.
   libraryNote_->setToolTip(libraryReason_);
@@ -470,10 +477,12 @@ void HomePage::onReload() {
 
 void HomePage::onBackup() {
   if (frame_ == nullptr) return;
-  // A backup keeps what Korvex holds, read afresh, byte for byte. A library
-  // that fails the checks is kept too (it may be all the player had), after
-  // a question and under a name that says so; its restore asks again.
-  const auto blocks = readAdapterBlocks(*frame_);
+  // A backup keeps what Korvex holds, read afresh (twice, and only when
+  // both reads agree, so nothing damaged on its way is kept), byte for
+  // byte. A library that fails the checks is kept too (it may be all the
+  // player had), after a question and under a name that says so; its
+  // restore asks again.
+  const auto blocks = readAdapterBlocks(*frame_, true);
   if (!blocks) {
     frame_->postUsbError();
     return;
@@ -535,6 +544,12 @@ void HomePage::onRestore(const std::optional<std::string>& chosen) {
     return;
   }
   if (frame_->runJobWithProgress(progress_mode::kSave) != ProgressResult::Done) {
+    // Cut off after its erase, the adapter holds no whole library; this
+    // manager's library is what Save then writes whole.
+    if (link.jobReachedFlash()) {
+      state().noteWriteCutOff();
+      showLibraryNote(true);
+    }
     frame_->postUsbError();
     return;
   }

@@ -65,7 +65,7 @@ class HomeUi : public ::testing::Test {
               model::AddConfigResult::Added);
     lib().setCurrentConsole(before);
     // As if the adapter held it: nothing unsaved until a test changes something.
-    data->adapterWrote(model::kAllBlocks);
+    host.adapterHoldsLibrary();
   }
   void refresh() {
     page->showConsole(lib().block().currentConsole);
@@ -188,7 +188,7 @@ TEST_F(HomeUi, DeleteAsksAndMarksTheMacroBlockOnlyWhenMacrosWent) {
     if (c.withMacro) {
       ASSERT_EQ(lib().macros().newMacro(*lib().findConfig("Doomed", HostConsole::PS4)), model::NewMacroResult::Added);
     }
-    data->adapterWrote(model::kAllBlocks);
+    host.adapterHoldsLibrary();
     refresh();
     select(0);
 
@@ -234,7 +234,7 @@ TEST_F(HomeUi, StartupMarksOneRecordOfTheConsole) {
   EXPECT_EQ(list()->getCurSel(), 1);
   EXPECT_EQ(list()->getItemAt(1)->getToolTip(), "Second");
 
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   select(1);
   ui.click(*wnd, "btnStartUp");  // already the start-up one: no change
   EXPECT_EQ(data->dirtyMask(), 0);
@@ -333,7 +333,9 @@ TEST_F(HomeUi, AFailedSavePostsTheUsbErrorAndKeepsTheMask) {
   ASSERT_TRUE(ui.waitFor([&] { return wnd->usbErrors > 0; }));
   EXPECT_EQ(wnd->usbErrors, 1);
   EXPECT_FALSE(link.lastError().empty());
-  EXPECT_EQ(data->dirtyMask(), model::kDirtyConfigBlock | model::kDirtyEngineBlock);
+  // Cut off after its erase, the adapter holds no whole library: every
+  // block counts as changed until a Save writes the three again.
+  EXPECT_EQ(data->dirtyMask(), model::kAllBlocks);
   EXPECT_EQ(save()->getText(), "Save *");
   EXPECT_TRUE(save()->isEnabled());
 }
@@ -349,7 +351,7 @@ TEST_F(HomeUi, GlobalSettingsKeepChangesOnlyOnOkAndMarkOnlyARealChange) {
                        Case{tk::IDCANCEL, true, 0x00, 0x00}, Case{0, true, 0x00, 0x00}}) {
     SCOPED_TRACE(c.result);
     lib().block().globalKeys[0] = 0;
-    data->adapterWrote(model::kAllBlocks);
+    host.adapterHoldsLibrary();
     page->setGlobalSettingsDialog([&] {
       if (c.change) lib().block().globalKeys[0] = 0x2A;
       return c.result;
@@ -462,7 +464,7 @@ TEST_F(HomeFiles, ExportProposesTheNameAndImportBringsTheRecordBack) {
 
   lib().deleteConfig("Call of Duty: Ghosts");
   refresh();
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   ui.answerOpenFile(path);
   ui.click(*wnd, "btnImportConfig");
   ASSERT_EQ(items(), 1);
@@ -576,7 +578,7 @@ TEST_F(HomeUi, RendersWithRecords) {
   select(1);
   fs::create_directories(KORVEX_UI_HOME_RENDER_DIR);
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page.png"));
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   lib().setCurrentConsole(HostConsole::Switch);
   refresh();
   EXPECT_TRUE(ui.renderToPng(*wnd, KORVEX_UI_HOME_RENDER_DIR "/home_page_switch.png"));
@@ -756,7 +758,7 @@ TEST_F(HomeKeys, ADroppedConfigurationFileIsImportedAsImportWouldAndOtherFilesAr
   ASSERT_TRUE(files::writeExport(*plan, path).ok());
   lib().deleteConfig("Dropped");
   refresh();
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   // Not a configuration file: nothing happens.
   wnd->dropFiles({(work / "notes.txt").string()});
   EXPECT_EQ(lib().count(), 0);
@@ -779,7 +781,7 @@ TEST_F(HomeUi, AConfigurationWhoseNameIsNoTextInTheLocaleIsFoundByItsPlace) {
   addRecord(HostConsole::PS4, "First");
   addRecord(HostConsole::PS4, "Second", 1);
   lib().config(1).setNameText("Caf\xe9");
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   refresh();
 
   select(1);

@@ -1,6 +1,5 @@
 #include "ui/macros/macro_editor_page.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/list.h"
 #include "ui/common/message_box.h"
+#include "ui/common/number_edit.h"
 #include "ui/frame/notify_router.h"
 
 namespace korvex::ui {
@@ -31,13 +31,6 @@ int comboIndexOf(const std::string& name) {
     if (name == kComboNames[c]) return c;
   }
   return -1;
-}
-
-// The edit's text as a hold time; false when it is no number.
-bool parseHold(const std::string& text, unsigned& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -320,16 +313,16 @@ void MacroEditorPage::onHoldTime(tk::CEditUI* edit) {
   if (m == nullptr || row < 0) return;
   const std::uint16_t stored = rowStep(*m, row).holdMs.get();
   const model::FieldRule& rule = model::ruleOf(model::MacroField::HoldMs);
-  const std::string text = edit->getText();
-  unsigned value = 0;
+  const model::FieldEntry entry = readNumberEdit(edit, rule);
+  long value = entry.value;
   bool warn = false;
-  if (text.empty()) {
+  if (!entry.hasNumber()) {
     value = rule.holds(stored) ? stored : model::kDefaultHoldMs;
-  } else if (!parseHold(text, value) || value > static_cast<unsigned>(rule.hi)) {
+  } else if (value > rule.hi) {
     // Not a hold time the record can hold: the stored one comes back.
     value = stored;
-  } else if (value < static_cast<unsigned>(rule.lo)) {
-    value = static_cast<unsigned>(rule.lo);
+  } else if (value < rule.lo) {
+    value = rule.lo;
     warn = true;
   }
   // The edit holds what the record will before any warning, so the focus

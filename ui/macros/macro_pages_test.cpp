@@ -89,7 +89,7 @@ class MacroPages : public ::testing::Test {
   // The macro manager for configuration `index`, as "btnMacro" shows it.
   // What the test put into the library counts as what the adapter holds.
   void openManager(int index = 0) {
-    data->adapterWrote(model::kAllBlocks);
+    host.adapterHoldsLibrary();
     lib().setCurrentConsole(lib().config(index).console());
     data->setCurrentConfig(index);
     wnd->selectPage(page_index::kMacroManager);
@@ -196,7 +196,7 @@ TEST_F(MacroPages, NewTakesTheFirstFreeNameAndTheFullLibraryRefusesWithItsMessag
   for (int n = 3; n <= 29; ++n) ui.click(*wnd, "btnNewMacro");
   ASSERT_EQ(macros().count(), 30);
   EXPECT_EQ(itemText(29, "macro_name"), "New Macro(29)");
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   BoxSeen box;
   answerBox(ui, box, tk::IDOK);
   ui.click(*wnd, "btnNewMacro");
@@ -241,7 +241,7 @@ TEST_F(MacroPages, CopyNumbersTheNameAndDropsTheHotKey) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // Without a selection nothing happens.
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   ASSERT_FALSE(ui.selectItem(list(), -1));
   ui.click(*wnd, "btnCopyMacro");
   EXPECT_EQ(macros().count(), 3);
@@ -340,7 +340,7 @@ TEST_F(MacroPages, ExportProposesTheNameAndAnImportLandsUnderTheCurrentConfigura
   EXPECT_EQ(items(), 1);
 
   // The same file again: the name is taken now.
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   ui.answerOpenFile(path);
   answerBox(ui, box, tk::IDYES);
   answerBox(ui, box, tk::IDOK);
@@ -710,7 +710,7 @@ TEST_F(MacroPages, TheHotKeyIsBoundByPressingItAndAnOccupiedKeyIsAskedFor) {
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
 
   // The same key again asks nothing and changes nothing; M asks, No keeps F10.
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   answerKey(kF10);
   ui.click(*wnd, "btnMacroHotMapKey");
   BoxSeen box;
@@ -744,7 +744,7 @@ TEST_F(MacroPages, ARightClickClearsTheHotKeyAndMarksOnlyAChange) {
   EXPECT_EQ(wnd->findControl("btnMacroHotMapKey")->getBkImage(), "file='keymap_none.png' corner='30,4,4,4'");
   EXPECT_EQ(macros().macro(0).macroHotKey, 0);
   EXPECT_EQ(data->dirtyMask(), model::kDirtyMacroBlock);
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   EXPECT_EQ(data->dirtyMask(), 0);
   // Delete on the focused hot key button clears it the same way.
@@ -766,7 +766,7 @@ TEST_F(MacroPages, TheOpenMacroIsFoundAgainWhenAnEarlierOneGoesAndForgottenWhenI
   macros().removeMacro(HostConsole::PS4, "Halo", "Open");
   EXPECT_EQ(editor->currentMacro(), nullptr);
   // The page's actions then change nothing.
-  data->adapterWrote(model::kAllBlocks);
+  host.adapterHoldsLibrary();
   ui.rightClick(*wnd, "btnMacroHotMapKey");
   ui.click(rowPart(0, "item_addbtn"));
   EXPECT_EQ(data->dirtyMask(), 0);

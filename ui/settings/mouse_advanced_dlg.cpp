@@ -52,10 +52,11 @@ void MouseAdvancedDlg::restore(int edit) { showNumber(edits_[edit], field(edit).
 void MouseAdvancedDlg::onLeave(int edit) {
   tk::CEditUI* e = edits_[edit];
   if (e == nullptr) return;
-  const bool typedNumber = editNumber(e->getText()).has_value();
+  const model::FieldRule& rule = model::ruleOf(kEdits[edit].field);
+  const bool typedNumber = readNumberEdit(e, rule).hasNumber();
   // The stored value is back before the warning, so the focus loss that the
   // box causes finds nothing more to check.
-  if (restoreUnlessHeld(e, field(edit).get(), model::ruleOf(kEdits[edit].field)) && typedNumber &&
+  if (restoreUnlessHeld(e, field(edit).get(), rule) && typedNumber &&
       kEdits[edit].ratio) {
     showMessageBox(kWarningTitle, this, kMsgYxRatioRange, MB_OK);
   }

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "device/flash_image.h"
 #include "device/usb_messages.h"
+#include "model/library_check.h"
 #include "sim/emulator_transport.h"
 #include "skin/skin_data.h"
 #include "toolkit/skin_archive.h"
@@ -86,6 +91,22 @@ PageTestHost::~PageTestHost() {
 void PageTestHost::add(std::unique_ptr<Page> page) { wnd_->addPage(std::move(page)); }
 
 bool PageTestHost::create() { return wnd_->create(nullptr); }
+
+void PageTestHost::adapterHoldsLibrary() {
+  std::vector<std::uint8_t> image = emulator_->readFlash(device::kFlashBase, sim::kFlashSize);
+  const model::ConfigLibrary& lib = state_->library;
+  const std::pair<std::uint32_t, std::span<const std::uint8_t>> blocks[] = {
+      {device::kMacroBlockAddress, model::bytesOf(lib.macros().block())},
+      {device::kConfigBlockAddress, model::bytesOf(lib.block())},
+      {device::kEngineBlockAddress, model::bytesOf(lib.engineBlock())}};
+  for (const auto& [address, bytes] : blocks) std::copy(bytes.begin(), bytes.end(), image.begin() + (address - device::kFlashBase));
+  const fs::path file = work_ / "adapter-flash.bin";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+  std::string error;
+  EXPECT_TRUE(emulator_->loadFlash(file.string(), error)) << error;
+  state_->adapterWrote(model::kAllBlocks);
+}
 
 bool useProgramSkin() {
   registerControlClasses();

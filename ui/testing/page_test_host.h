@@ -87,6 +87,10 @@ class PageTestHost {
   device::DeviceLink& link() { return link_; }
   tk::testing::UiDriver& ui() { return ui_; }
   const std::filesystem::path& work() const { return work_; }
+  // As if a Save had just written the state's library: the three blocks go
+  // straight into the emulated adapter's flash (no requests are counted)
+  // and the state knows the adapter holds them.
+  void adapterHoldsLibrary();
 
  private:
   tk::testing::UiDriver ui_;
