@@ -5,6 +5,7 @@
 
 
 #include <cstdio>
+
 #include "platform/process.h"
 
 namespace korvex::ctl {
