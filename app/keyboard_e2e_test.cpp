@@ -61,7 +61,7 @@ class KeyboardSession : public ::testing::Test {
     ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("read flash 0x0801FFF0") != std::string::npos; }, 30s))
         << readFile(simLog());
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
     x.settle();
   }
   void TearDown() override {
@@ -70,15 +70,15 @@ class KeyboardSession : public ::testing::Test {
   fs::path flash() const { return work / "flash.bin"; }
   fs::path simLog() const { return work / "sim.log"; }
   void click(int cx, int cy) { x.clickAndSettle(main, cx, cy); }
-  Origin dialog(const std::string& name) {
+  Origin dialog(const WindowQuery& name) {
     Origin at;
-    EXPECT_TRUE(x.windowAt(name, at)) << name << " did not open\n" << readFile(work / "manager.log");
+    EXPECT_TRUE(x.windowAt(name, at)) << name.title << " did not open\n" << readFile(work / "manager.log");
     x.settle();
     return at;
   }
-  // Whether a window of this name shows within a short while.
-  bool shows(const std::string& name) { return waitUntil([&] { return x.windowShown(name); }, 1500ms); }
-  bool gone(const std::string& name) { return waitUntil([&] { return !x.windowShown(name); }, 5s); }
+  // Whether a window with this title shows within a short while.
+  bool shows(const WindowQuery& name) { return waitUntil([&] { return x.windowShown(name); }, 1500ms); }
+  bool gone(const WindowQuery& name) { return waitUntil([&] { return !x.windowShown(name); }, 5s); }
   // A screenshot of the whole screen, kept in the build tree.
   void shoot(const std::string& name) {
     if (const auto import = findInPath("import"))
@@ -90,10 +90,10 @@ class KeyboardSession : public ::testing::Test {
   void newConfiguration() {
     click(kHomeX, kHomeY);
     click(kNewX, kToolY);
-    Origin play = dialog("PlaySelectDlg");
+    Origin play = dialog("New Game");
     x.clickAndSettle(play, 170, 90);
     x.clickAndSettle(play, 520, 520);
-    if (shows("MyPromptBox")) x.clickAndSettle(dialog("MyPromptBox"), 225, 245);
+    if (shows(kPrompt)) x.clickAndSettle(dialog(kPrompt), 225, 245);
     click(kFirstItemX, kFirstItemY);
   }
   // Home commits the editor; Save writes the blocks; the simulator writes
@@ -101,11 +101,9 @@ class KeyboardSession : public ::testing::Test {
   std::unique_ptr<model::ConfigBlock> saveAndRead() {
     click(kHomeX, kHomeY);
     click(kSaveX, kSaveY);
-    // The simulator's flash starts with a pattern no library reads as; a
-    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
-    // "Save successfully!", so the click is harmless when nothing was asked.
-    x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
-    x.clickAndSettle(dialog("MessageBoxDlg"), kBoxOkX, kBoxOkY);  // "Save successfully!"
+    // A new simulator's library is erased, so Save asks nothing before it
+    // writes: the box is "Save successfully!".
+    x.clickAndSettle(dialog(kMessageBox), kBoxOkX, kBoxOkY);  // "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
     manager->stop();
@@ -134,17 +132,17 @@ TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
   click(kEditX, kToolY);
   // Answers an occupied-key question with Yes, should one come.
   auto answerYes = [&] {
-    if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+    if (shows(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
   };
   const auto [l2x, l2y] = keyButtonAt(1);
   x.click(main, l2x, l2y);
-  dialog("KeyMapDlg");
+  dialog("Key mapping");
   x.xdotool("key z");
-  EXPECT_TRUE(gone("KeyMapDlg"));
+  EXPECT_TRUE(gone("Key mapping"));
   answerYes();
   x.xdotool("key space space");
   x.settle();
-  const bool opened = shows("KeyMapDlg");
+  const bool opened = shows("Key mapping");
   EXPECT_FALSE(opened) << "Space after the capture opened a capture";
   x.xdotool("key x");
   if (opened) answerYes();
@@ -152,11 +150,11 @@ TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
   // L3 the same way, its key Space pressed twice quickly.
   const auto [l3x, l3y] = keyButtonAt(2);
   x.click(main, l3x, l3y);
-  dialog("KeyMapDlg");
+  dialog("Key mapping");
   x.xdotool("key space space");
-  EXPECT_TRUE(gone("KeyMapDlg"));
+  EXPECT_TRUE(gone("Key mapping"));
   answerYes();
-  EXPECT_FALSE(shows("KeyMapDlg")) << "the second Space opened a capture";
+  EXPECT_FALSE(shows("Key mapping")) << "the second Space opened a capture";
   x.xdotool("key c");
   x.settle();
   answerYes();
@@ -177,23 +175,23 @@ TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
 TEST_F(KeyboardSession, SpaceAndYAfterAGlobalCaptureBindNothing) {
   ASSERT_NO_FATAL_FAILURE(newConfiguration());
   click(kSettingsX, kSettingsY);
-  Origin global = dialog("GlobalSettingsDlg");
+  Origin global = dialog("Global Settings");
   x.click(global, kPreviousConfigX, kPreviousConfigY);
-  dialog("KeyMapDlg");
+  dialog("Key mapping");
   x.xdotool("key F8");
-  EXPECT_TRUE(gone("KeyMapDlg"));
-  if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  EXPECT_TRUE(gone("Key mapping"));
+  if (shows(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
   x.settle();
   x.xdotool("key space");
   x.settle();
   x.xdotool("key y");
   x.settle();
-  const bool captureOpened = x.windowShown("KeyMapDlg");
+  const bool captureOpened = x.windowShown("Key mapping");
   EXPECT_FALSE(captureOpened) << "Space opened a capture";
   if (captureOpened) x.xdotool("key y");
-  if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+  if (shows(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
   x.clickAndSettle(global, kGlobalOkX, kGlobalOkY);
-  EXPECT_TRUE(gone("GlobalSettingsDlg"));
+  EXPECT_TRUE(gone("Global Settings"));
   const auto saved = saveAndRead();
   EXPECT_EQ(saved->globalKeys[0], 0x41) << "Previous Config holds F8";
   for (int i = 0; i < saved->globalKeyCount && i < model::kGlobalKeyListSize; ++i)
@@ -206,23 +204,23 @@ TEST_F(KeyboardSession, SpaceAfterTheOccupiedQuestionKeepsMoreSettingsOpen) {
   ASSERT_NO_FATAL_FAILURE(newConfiguration());
   click(kEditX, kToolY);
   click(kMoreSettingX, kMoreSettingY);
-  Origin more = dialog("MoreSettingDlg");
+  Origin more = dialog("More Settings");
   shoot("e2e_keyboard_more_settings");
   x.click(more, kStickSwapX, kStickSwapY);
-  dialog("KeyMapDlg");
+  dialog("Key mapping");
   x.xdotool("key w");
-  EXPECT_TRUE(gone("KeyMapDlg"));
-  ASSERT_TRUE(shows("MessageBoxDlg")) << "W is not in use: no question";
-  x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
-  EXPECT_TRUE(gone("MessageBoxDlg"));
+  EXPECT_TRUE(gone("Key mapping"));
+  ASSERT_TRUE(shows(kMessageBox)) << "W is not in use: no question";
+  x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
+  EXPECT_TRUE(gone(kMessageBox));
   x.xdotool("key space");
   x.settle();
-  EXPECT_TRUE(x.windowShown("MoreSettingDlg")) << "Space closed More Settings";
-  if (x.windowShown("KeyMapDlg")) {
+  EXPECT_TRUE(x.windowShown("More Settings")) << "Space closed More Settings";
+  if (x.windowShown("Key mapping")) {
     x.xdotool("key w");
-    if (shows("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxYesX, kBoxYesY);
+    if (shows(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
   }
-  if (x.windowShown("MoreSettingDlg")) x.clickAndSettle(more, kMoreOkX, kMoreOkY);
+  if (x.windowShown("More Settings")) x.clickAndSettle(more, kMoreOkX, kMoreOkY);
   const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);
   EXPECT_EQ(saved->configs[0].stickSwapKey, 26) << "the swap key is W";
@@ -240,12 +238,12 @@ TEST_F(KeyboardSession, ShortcutsAfterAFileDialogReadTheKeysHeldNow) {
   ASSERT_TRUE(gone("Import Configuration"));
   x.settle();
   x.xdotool("key n");
-  EXPECT_FALSE(shows("PlaySelectDlg")) << "a plain n opened New Game";
-  if (x.windowShown("PlaySelectDlg")) x.xdotool("key Escape");
+  EXPECT_FALSE(shows("New Game")) << "a plain n opened New Game";
+  if (x.windowShown("New Game")) x.xdotool("key Escape");
   x.settle();
   x.xdotool("key s");
-  EXPECT_FALSE(shows("MessageBoxDlg")) << "a plain s saved";
-  if (x.windowShown("MessageBoxDlg")) x.clickAndSettle(dialog("MessageBoxDlg"), kBoxOkX, kBoxOkY);
+  EXPECT_FALSE(shows(kMessageBox)) << "a plain s saved";
+  if (x.windowShown(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxOkX, kBoxOkY);
   EXPECT_EQ(readFile(simLog()).find("wrote "), std::string::npos) << "the adapter was written";
 
   x.xdotool("key ctrl+shift+e");
@@ -260,7 +258,7 @@ TEST_F(KeyboardSession, ShortcutsAfterAFileDialogReadTheKeysHeldNow) {
   x.settle();
   // The editor is shown: its "More Settings" answers.
   click(kMoreSettingX, kMoreSettingY);
-  EXPECT_TRUE(shows("MoreSettingDlg")) << "Ctrl+E did not open the editor";
+  EXPECT_TRUE(shows("More Settings")) << "Ctrl+E did not open the editor";
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ std::intptr_t CMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam,
     }
     selectPage(page_index::kNoAdapter);
   } else if (uMsg == device::code(UsbResult::UsbError)) {
-    showUsbError();
+    if (!pages_.takeUsbError()) showUsbError();
   } else if (uMsg == device::code(UsbResult::DeviceResult)) {
     onDeviceResult(wParam, lParam);
   } else if (uMsg == kMsgOpenPendingFiles) {

@@ -7,6 +7,12 @@ namespace korvex::device {
 
 namespace {
 
+// How the failures of a key-code poll begin: its open, and the GetKeyCode
+// requests of the link ("GetKeyCode:Write(%d)" ...).
+constexpr char kReadKeyCodeOpenFailure[] = "Read Key Code: OpenDevice(%d)";
+constexpr std::string_view kReadKeyCodeOpenLead = "Read Key Code: ";
+constexpr std::string_view kGetKeyCodeLead = "GetKeyCode:";
+
 constexpr Version kUpgradeBootVersion{2, 0, 0};
 constexpr Version kUpgradableHardware{1, 7, 6};
 
@@ -278,9 +284,13 @@ void UsbWorker::failRead(WindowId window, std::uint32_t address) {
   failTask(window);
 }
 
+bool isKeyCodePollFailure(std::string_view lastError) {
+  return lastError.starts_with(kReadKeyCodeOpenLead) || lastError.starts_with(kGetKeyCodeLead);
+}
+
 void UsbWorker::readKeyCode(WindowId window) {
   if (link_.statusBlock().workMode() != work_mode::kKeyCapture) return;
-  if (!openForTask(window, "Read Key Code: OpenDevice(%d)")) return;
+  if (!openForTask(window, kReadKeyCodeOpenFailure)) return;
   for (;;) {
     std::uint8_t key = 0;
     if (link_.GetKeyCode(key) != 0) return failTask(window);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "device/device_link.h"
@@ -37,6 +38,10 @@ DeviceResult judgeDevice(const DeviceInfoBlock& info, const StatusBlock& status)
 // The lParam that goes with the verdict: for Unsupported whether the
 // adapter is up to date or other hardware (unsupported_detail), else 0.
 std::intptr_t verdictDetail(DeviceResult verdict, const DeviceInfoBlock& info);
+
+// True for the failure texts a key-code poll (ReadKeyCode) leaves in
+// lastError: its open or one of its GetKeyCode requests.
+bool isKeyCodePollFailure(std::string_view lastError);
 
 class UsbWorker {
  public:

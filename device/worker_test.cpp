@@ -179,6 +179,7 @@ TEST_F(WorkerTest, OpenFailureTextsNameTheirTask) {
     worker.postTask(c.task, kDialog);
     ASSERT_TRUE(sink.waitForMessage(kError, before + 1));
     EXPECT_EQ(link.lastError(), c.text);
+    EXPECT_FALSE(isKeyCodePollFailure(link.lastError()));
   }
   // Key capture needs work mode 7 as last read; tell it so.
   StatusBlock keyMode;
@@ -187,6 +188,8 @@ TEST_F(WorkerTest, OpenFailureTextsNameTheirTask) {
   worker.postTask(UsbTask::ReadKeyCode, kDialog);
   ASSERT_TRUE(sink.waitForMessage(kError, 4));
   EXPECT_EQ(link.lastError(), "Read Key Code: OpenDevice(2)");
+  EXPECT_TRUE(isKeyCodePollFailure(link.lastError()));
+  EXPECT_TRUE(isKeyCodePollFailure("GetKeyCode:Read(258)"));
   drain();
   EXPECT_TRUE(sink.withMessage(kResult).empty());
 }

@@ -184,6 +184,8 @@ struct CDialogBuilder::Impl {
         if ((ok = c.has_value())) pm.setFocusRingColor(*c);
       } else if (n == "defaultbutton") {
         pm.setDefaultButton(std::string(v));
+      } else if (n == "titlecontrol") {
+        pm.setTitleControl(std::string(v));
       } else if (n == "showdirty" || n == "bktrans") {
         ok = parseBool(v).has_value();
       } else {

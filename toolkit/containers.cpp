@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/manager.h"
 #include "toolkit/painter.h"
@@ -68,6 +69,7 @@ bool CContainerUI::add(CControlUI* control) {
   control->setManager(manager_, this);
   items_.push_back(control);
   needUpdate();
+  if (manager_) accessible::treeChanged(*manager_);
   return true;
 }
 
@@ -76,6 +78,7 @@ bool CContainerUI::addAt(CControlUI* control, int index) {
   control->setManager(manager_, this);
   items_.insert(items_.begin() + index, control);
   needUpdate();
+  if (manager_) accessible::treeChanged(*manager_);
   return true;
 }
 
@@ -591,6 +594,7 @@ bool CTabLayoutUI::selectItem(int index) {
   for (int i = 0; i < getCount(); ++i) items_[static_cast<std::size_t>(i)]->setInternVisible(i == index);
   needUpdate();
   invalidate();
+  if (manager_) accessible::treeChanged(*manager_);
   return true;
 }
 

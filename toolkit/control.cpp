@@ -1,5 +1,6 @@
 #include "toolkit/control.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/manager.h"
 #include "toolkit/painter.h"
@@ -31,6 +32,12 @@ const AttributeTable<CControlUI>& CControlUI::attributeTable() {
        [](const C& c) { return c.getText(); }},
       {"tooltip", textAttr<C>([](C& c, std::string v) { c.toolTip_ = std::move(v); }),
        [](const C& c) { return c.toolTip_; }},
+      {"accessiblename", textAttr<C>([](C& c, std::string v) { c.accessibleName_ = std::move(v); }),
+       [](const C& c) { return c.accessibleName_; }},
+      {"accessibledescription", textAttr<C>([](C& c, std::string v) { c.accessibleDescription_ = std::move(v); }),
+       [](const C& c) { return c.accessibleDescription_; }},
+      {"accessiblelabel", textAttr<C>([](C& c, std::string v) { c.accessibleLabel_ = std::move(v); }),
+       [](const C& c) { return c.accessibleLabel_; }},
       {"userdata", textAttr<C>([](C& c, std::string v) { c.userData_ = std::move(v); }),
        [](const C& c) { return c.userData_; }},
       {"visible", boolAttr<C>([](C& c, bool b) { c.setVisible(b); }),
@@ -139,6 +146,13 @@ void CControlUI::setText(std::string text) {
   if (text_ == text) return;
   text_ = std::move(text);
   invalidate();
+  if (manager_ != nullptr) manager_->textChanged(this);
+}
+
+void CControlUI::setAccessibleName(std::string name) {
+  if (accessibleName_ == name) return;
+  accessibleName_ = std::move(name);
+  accessible::nameChanged(this);
 }
 
 bool CControlUI::isShownInTree() const {
@@ -152,6 +166,7 @@ void CControlUI::setVisible(bool visible) {
   visible_ = visible;
   if (!visible && manager_) manager_->controlDetached(this);
   needParentUpdate();
+  if (visible && manager_) accessible::treeChanged(*manager_);
 }
 
 void CControlUI::setInternVisible(bool visible) {
@@ -166,6 +181,7 @@ void CControlUI::setEnabled(bool enabled) {
     hot_ = pushed_ = false;
   }
   invalidate();
+  accessible::stateChanged(this);
 }
 
 void CControlUI::setFocus() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/attributes.h"
 #include "toolkit/types.h"
@@ -98,6 +99,18 @@ class CControlUI {
   void setUserData(std::string data) { userData_ = std::move(data); }
   const std::string& getToolTip() const { return toolTip_; }
   void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
+  // What a screen reader is told (toolkit/accessible.h): a name and a
+  // description given by the layout or the program, and the label control
+  // (by name) whose text says what this control is.
+  const std::string& getAccessibleName() const { return accessibleName_; }
+  void setAccessibleName(std::string name);
+  const std::string& getAccessibleDescription() const { return accessibleDescription_; }
+  void setAccessibleDescription(std::string text) { accessibleDescription_ = std::move(text); }
+  const std::string& getAccessibleLabel() const { return accessibleLabel_; }
+  void setAccessibleLabel(std::string labelName) { accessibleLabel_ = std::move(labelName); }
+  // Parts the control draws itself that a screen reader reaches one by one
+  // (a chart's points), each in words; a control with parts is a chart.
+  virtual std::vector<std::string> accessibleParts() const { return {}; }
   std::uintptr_t getTag() const { return tag_; }
   void setTag(std::uintptr_t tag) { tag_ = tag; }
 
@@ -225,6 +238,9 @@ class CControlUI {
   std::string text_;
   std::string userData_;
   std::string toolTip_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
+  std::string accessibleLabel_;
   std::uintptr_t tag_ = 0;
   bool visible_ = true;
   bool internVisible_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/manager.h"
 #include "toolkit/painter.h"
@@ -222,6 +223,7 @@ void COptionUI::selected(bool selected, bool notify) {
   }
   if (changed) {
     invalidate();
+    accessible::stateChanged(this);
     if (notify && manager_) manager_->sendNotify(this, "selectchanged");
   }
 }
@@ -303,7 +305,12 @@ std::optional<std::string> CProgressUI::getAttribute(std::string_view name) cons
 void CProgressUI::setHorizontal(bool horizontal) { horizontal_ = horizontal; invalidate(); }
 void CProgressUI::setMinValue(int v) { min_value_ = v; invalidate(); }
 void CProgressUI::setMaxValue(int v) { max_value_ = v; invalidate(); }
-void CProgressUI::setValue(int v) { value_ = v; invalidate(); }
+void CProgressUI::setValue(int v) {
+  if (value_ == v) return;
+  value_ = v;
+  invalidate();
+  accessible::valueChanged(this);
+}
 void CProgressUI::setForeImage(std::string image) { foreImage_ = std::move(image); invalidate(); }
 void CProgressUI::setForeColor(ARGB c) { foreColor_ = c; invalidate(); }
 

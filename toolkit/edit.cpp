@@ -11,6 +11,7 @@
 
 #include "base/number_text.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
@@ -205,6 +206,7 @@ void CEditUI::setText(std::string text) {
     native_->settingText = false;
   }
   invalidate();
+  accessible::textChanged(this);
 }
 
 void CEditUI::setReadOnly(bool on) { readOnly_ = on; syncNative(); }
@@ -358,6 +360,7 @@ void CEditUI::setFocus() {
 }
 
 void CEditUI::onNativeTextEdited() {
+  accessible::textChanged(this);
   if (manager_) manager_->sendNotify(this, "textchanged");
 }
 

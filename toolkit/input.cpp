@@ -1,6 +1,7 @@
 #include "toolkit/input.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <array>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QWindow>
 #include <QWheelEvent>
 
+#include "toolkit/control.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/win_defs.h"
 #include "toolkit/window.h"
@@ -329,6 +331,34 @@ void noteKeyState(const QKeyEvent& k) {
   if (auto in = translateKey(desktopKey(k), !down)) keyState()[in->vk & 0xFF] = down;
 }
 
+// The one translation of the program's input events for a sink, shared by
+// the desktop's grab and a window's tap.
+void feedKey(const QKeyEvent& k, InputSink& sink) {
+  noteKeyState(k);
+  // Auto-repeat comes as release and press pairs; only the first press and
+  // the real release count.
+  if (k.isAutoRepeat()) return;
+  // Every key reaches the sink, also one the toolkit cannot name.
+  sink.onKey(keyInputOf(desktopKey(k), k.type() == QEvent::KeyRelease));
+}
+
+void feedMouse(const QMouseEvent& me, InputSink& sink) {
+  DesktopMouse m;
+  m.kind = me.type() == QEvent::MouseMove            ? DesktopMouse::Move
+           : me.type() == QEvent::MouseButtonRelease ? DesktopMouse::Release
+                                                     : DesktopMouse::Press;
+  m.qtButton = static_cast<int>(me.button());
+  if (auto in = translateMouse(m)) sink.onMouse(*in);
+}
+
+void feedWheel(const QWheelEvent& we, InputSink& sink) {
+  DesktopMouse m;
+  m.kind = DesktopMouse::Wheel;
+  m.angleDeltaX = we.angleDelta().x();
+  m.angleDeltaY = we.angleDelta().y();
+  if (auto in = translateMouse(m)) sink.onMouse(*in);
+}
+
 class DesktopGrab : public QObject, public InputGrab {
  public:
   DesktopGrab() {
@@ -376,41 +406,21 @@ class DesktopGrab : public QObject, public InputGrab {
         if (host_ && target == host_->windowHandle() && !holdsDesktop()) takeDesktop();
         return false;
       case QEvent::KeyPress:
-      case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        noteKeyState(*k);
-        // Auto-repeat comes as release and press pairs; only the first
-        // press and the real release count.
-        if (k->isAutoRepeat()) return true;
-        // Every key reaches the sink, also one the toolkit cannot name.
-        sink_->onKey(keyInputOf(desktopKey(*k), e->type() == QEvent::KeyRelease));
+      case QEvent::KeyRelease:
+        feedKey(*static_cast<QKeyEvent*>(e), *sink_);
         return true;
-      }
       case QEvent::ShortcutOverride:
       case QEvent::ContextMenu:
         return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        DesktopMouse m;
-        m.kind = e->type() == QEvent::MouseMove            ? DesktopMouse::Move
-                 : e->type() == QEvent::MouseButtonRelease ? DesktopMouse::Release
-                                                           : DesktopMouse::Press;
-        m.qtButton = static_cast<int>(me->button());
-        if (auto in = translateMouse(m)) sink_->onMouse(*in);
+      case QEvent::MouseMove:
+        feedMouse(*static_cast<QMouseEvent*>(e), *sink_);
         return true;
-      }
-      case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(e);
-        DesktopMouse m;
-        m.kind = DesktopMouse::Wheel;
-        m.angleDeltaX = we->angleDelta().x();
-        m.angleDeltaY = we->angleDelta().y();
-        if (auto in = translateMouse(m)) sink_->onMouse(*in);
+      case QEvent::Wheel:
+        feedWheel(*static_cast<QWheelEvent*>(e), *sink_);
         return true;
-      }
       default:
         return false;
     }
@@ -436,6 +446,80 @@ class DesktopGrab : public QObject, public InputGrab {
   QPointer<QWidget> host_;
   InputSink* sink_ = nullptr;
   QTimer retry_;
+};
+
+class WindowTap : public QObject, public InputTap {
+ public:
+  ~WindowTap() override { stop(); }
+
+  bool start(WindowImplBase& window, const CControlUI* area, InputSink& sink) override {
+    stop();
+    if (qApp == nullptr || !window.isCreated()) return false;
+    host_ = window.getPaintManager().host();
+    if (!host_) return false;
+    area_ = area;
+    sink_ = &sink;
+    qApp->installEventFilter(this);
+    active_ = true;
+    return true;
+  }
+
+  void stop() override {
+    if (!active_) return;
+    active_ = false;
+    if (qApp) qApp->removeEventFilter(this);
+    host_ = nullptr;
+    area_ = nullptr;
+    sink_ = nullptr;
+  }
+
+  bool isActive() const override { return active_; }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (!active_ || sink_ == nullptr || !host_) return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (widget == nullptr || widget->window() != host_.data()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        feedKey(*static_cast<QKeyEvent*>(e), *sink_);
+        return true;
+      case QEvent::ShortcutOverride:
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (!overArea(me->globalPosition().toPoint())) return false;
+        feedMouse(*me, *sink_);
+        return true;
+      }
+      case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        if (!overArea(we->globalPosition().toPoint())) return false;
+        feedWheel(*we, *sink_);
+        return true;
+      }
+      case QEvent::ContextMenu:
+        return overArea(static_cast<QContextMenuEvent*>(e)->globalPos());
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool overArea(QPoint global) const {
+    if (area_ == nullptr || !area_->isShownInTree()) return false;
+    const QPoint p = host_->mapFromGlobal(global);
+    const TRect& r = area_->getPos();
+    return p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom;
+  }
+
+  bool active_ = false;
+  QPointer<QWidget> host_;
+  const CControlUI* area_ = nullptr;
+  InputSink* sink_ = nullptr;
 };
 
 InputGrabFactory g_grabFactory = nullptr;
@@ -507,5 +591,7 @@ std::unique_ptr<InputGrab> createInputGrab() {
 }
 
 void setInputGrabFactory(InputGrabFactory factory) { g_grabFactory = factory; }
+
+std::unique_ptr<InputTap> createInputTap() { return std::make_unique<WindowTap>(); }
 
 }  // namespace tk

@@ -21,6 +21,7 @@
 
 namespace tk {
 
+class CControlUI;
 class WindowImplBase;
 
 struct KeyInput {
@@ -91,6 +92,24 @@ class InputGrab {
   // window; false while only the program's own windows are covered.
   virtual bool holdsDesktop() const { return false; }
 };
+
+// The input one window receives, taken without any grab of the desktop:
+// while started, every key event that reaches the window (its edits
+// included) goes to the sink and to no control, and so do the mouse button
+// presses, releases and wheel steps over `area`, a control of the window.
+// Pointer motion, and the mouse anywhere else in the window, reach the
+// controls as before; other windows (a dialog over it, another program)
+// are untouched. Keys and the mouse are translated as InputGrab translates
+// them, auto-repeat included.
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // False when the window is not created or no application runs.
+  virtual bool start(WindowImplBase& window, const CControlUI* area, InputSink& sink) = 0;
+  virtual void stop() = 0;
+  virtual bool isActive() const = 0;
+};
+std::unique_ptr<InputTap> createInputTap();
 
 // Whether a key is held down now, by virtual-key code, as the program's own
 // windows have seen it (VK_LCONTROL 0xA2 and VK_RCONTROL 0xA3 apart; the

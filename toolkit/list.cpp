@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/attr_helpers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
@@ -136,6 +137,7 @@ bool CListItemBase<Base>::select(bool select) {
   if (selected_ == select) return true;
   selected_ = select;
   this->invalidate();
+  accessible::selectionChanged(this);
   return true;
 }
 
@@ -591,7 +593,12 @@ std::string CComboUI::getText() const {
   return c ? c->getText() : std::string();
 }
 
-bool CComboUI::selectItem(int index, bool) { return CListOwnerBase::selectItem(index, false); }
+bool CComboUI::selectItem(int index, bool) {
+  const bool ok = CListOwnerBase::selectItem(index, false);
+  // The drop list shows the choice as its text.
+  accessible::textChanged(this);
+  return ok;
+}
 
 void CComboUI::doEvent(TEventUI& event) {
   switch (event.type) {

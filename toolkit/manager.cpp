@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/accessible.h"
 #include "toolkit/containers.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/painter.h"
+#include "toolkit/window.h"
 
 namespace tk {
 
@@ -152,6 +154,7 @@ void CPaintManagerUI::setFocus(CControlUI* control) {
     sendEvent(control, e);
   }
   endDispatch();
+  if (focus_ != nullptr && focus_ == control) accessible::focusMoved(*this, control);
 }
 
 void CPaintManagerUI::killFocus() { setFocus(nullptr); }
@@ -534,6 +537,7 @@ bool CPaintManagerUI::isAncestorOrSelf(const CControlUI* ancestor, const CContro
 }
 
 void CPaintManagerUI::controlDestroyed(CControlUI* control) {
+  accessible::controlGone(control);
   if (focus_ == control) focus_ = nullptr;
   if (heldFocus_ == control) heldFocus_ = nullptr;
   if (hot_ == control) hot_ = nullptr;
@@ -561,6 +565,12 @@ void CPaintManagerUI::controlDetached(CControlUI* control) {
   }
   if (capture_ && isAncestorOrSelf(control, capture_)) capture_ = nullptr;
   needUpdate();
+  accessible::treeChanged(*this);
+}
+
+void CPaintManagerUI::textChanged(CControlUI* control) {
+  if (window_ != nullptr && !titleControl_.empty() && control->getName() == titleControl_) window_->updateTitle();
+  accessible::textChanged(control);
 }
 
 }  // namespace tk

@@ -179,6 +179,13 @@ class CPaintManagerUI {
   void controlDestroyed(CControlUI* control);
   // Called when a control leaves the tree (removed or hidden).
   void controlDetached(CControlUI* control);
+  // Called when a control's text changes: the window's title follows its
+  // title control, and a screen reader hears of it.
+  void textChanged(CControlUI* control);
+  // The control whose text is the window's title (the layout root's
+  // "titlecontrol"; "TitleLabel" unless it names another).
+  const std::string& getTitleControl() const { return titleControl_; }
+  void setTitleControl(std::string name) { titleControl_ = std::move(name); }
 
   void addNative(CControlUI* control);
   // Runs afterLayout of the registered controls.
@@ -216,6 +223,7 @@ class CPaintManagerUI {
   CControlUI* heldFocus_ = nullptr;
   bool heldFromKeyboard_ = false;
   std::string defaultButton_;
+  std::string titleControl_ = "TitleLabel";
   std::map<int, TFontInfo> fonts_;
   TFontInfo defaultFont_;
   std::vector<INotifyUI*> notifiers_;

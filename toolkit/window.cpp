@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "toolkit/accessible.h"
 #include "toolkit/detail/dispatcher.h"
 #include "toolkit/detail/host_widget.h"
 #include "toolkit/detail/resources.h"
@@ -146,6 +147,19 @@ WindowImplBase::~WindowImplBase() {
 
 std::intptr_t WindowImplBase::handleMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
+std::string WindowImplBase::windowTitle() const {
+  if (CControlUI* c = pm_->findControl(pm_->getTitleControl())) {
+    const std::string text = c->getText();
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  }
+  return name_.empty() ? getWindowClassName() : name_;
+}
+
+void WindowImplBase::updateTitle() {
+  if (native_->host) native_->host->setWindowTitle(detail::toQString(windowTitle()));
+}
+
 void WindowImplBase::notify(TNotifyUI& msg) {
   if (msg.type == "click") {
     const std::string& n = msg.senderName;
@@ -174,14 +188,15 @@ bool WindowImplBase::create(WindowImplBase* owner, std::string name) {
   // An owned window is a dialog to the window manager: kept above its owner
   // and without a task bar entry of its own.
   if (owner_ != nullptr) host->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  host->setWindowTitle(detail::toQString(name_.empty() ? getWindowClassName() : name_));
   host->setObjectName(detail::toQString(getWindowClassName()));
   pm_->setHost(host);
+  accessible::install();
 
   CDialogBuilder builder;
   CControlUI* root = builder.create(getSkinFile(), pm_.get(), this);
   if (root == nullptr) return false;
   pm_->attachDialog(root);
+  updateTitle();
   pm_->addNotifier(this);
   pm_->addMessageFilter(this);
 
@@ -204,6 +219,7 @@ bool WindowImplBase::create(WindowImplBase* owner, std::string name) {
   centerWindow();
   host->show();
   host->activateWindow();
+  accessible::windowOpened(*pm_, owner_ != nullptr);
   // The window itself holds the keyboard focus until a control takes it.
   host->setFocus(Qt::OtherFocusReason);
   pm_->updateLayout();

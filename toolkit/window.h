@@ -68,6 +68,10 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   // Centres on the owner, or on the screen without one.
   void centerWindow();
 
+  // The window's title, for the window manager and screen readers: the
+  // text of its title control (the layout's "titlecontrol", "TitleLabel"
+  // by default), else the name it was created with, else its class name.
+  std::string windowTitle() const;
   WindowId getId() const { return id_; }
   WindowImplBase* getOwner() const { return owner_; }
   const std::string& getName() const { return name_; }
@@ -117,8 +121,10 @@ class WindowImplBase : public INotifyUI, public IMessageFilterUI, public IDialog
   // default.
   virtual void dropFiles(const std::vector<std::string>& /*paths*/) {}
 
-  // Internal: called by the posted-message dispatcher and the window widget.
+  // Internal: called by the posted-message dispatcher and the window widget,
+  // and by the manager when the title control's text changes.
   void processCloseRequest(int code);
+  void updateTitle();
   // A modal window owned by this one starts or ends: the window is disabled
   // while any runs, its focus held and given back when the last one ends.
   void disableForOwnedModal();

@@ -20,6 +20,7 @@ class HostWidget : public QWidget {
   // a close from the system.
   bool closingByRequest = false;
   WindowImplBase* window() const { return window_; }
+  CPaintManagerUI* manager() const { return manager_; }
   void detach() { window_ = nullptr; manager_ = nullptr; }
 
  protected:

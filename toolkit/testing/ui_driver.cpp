@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -154,6 +156,27 @@ void UiDriver::desktopKey(WindowImplBase& w, std::uint32_t xKeyCode, bool releas
   if (isKeyDown(VK_CONTROL)) held |= Qt::ControlModifier;
   if (isKeyDown(0x12)) held |= Qt::AltModifier;
   QKeyEvent e(release ? QEvent::KeyRelease : QEvent::KeyPress, 0, held, xKeyCode, 0, 0);
+  QApplication::sendEvent(host, &e);
+  processEvents();
+}
+
+void UiDriver::desktopButton(WindowImplBase& w, TPoint pt, int button, bool release) {
+  QWidget* host = w.getPaintManager().host();
+  if (host == nullptr) return ADD_FAILURE() << "a button for a window that is not shown";
+  const Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton : Qt::LeftButton;
+  const QPointF local(pt.x, pt.y);
+  QMouseEvent e(release ? QEvent::MouseButtonRelease : QEvent::MouseButtonPress, local, host->mapToGlobal(local), b,
+                release ? Qt::NoButton : b, Qt::NoModifier);
+  QApplication::sendEvent(host, &e);
+  processEvents();
+}
+
+void UiDriver::desktopWheel(WindowImplBase& w, TPoint pt, int steps) {
+  QWidget* host = w.getPaintManager().host();
+  if (host == nullptr) return ADD_FAILURE() << "a wheel for a window that is not shown";
+  const QPointF local(pt.x, pt.y);
+  QWheelEvent e(local, host->mapToGlobal(local), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
   QApplication::sendEvent(host, &e);
   processEvents();
 }

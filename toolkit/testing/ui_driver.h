@@ -73,6 +73,12 @@ class UiDriver : public ModalHook, public DialogProvider {
   // 96 F12), so the key state (tk::isKeyDown) follows it as it follows a
   // real keyboard and a press reaches the window like a typed key.
   void desktopKey(WindowImplBase& window, std::uint32_t xKeyCode, bool release = false);
+  // A mouse button press or release (1 left, 2 right, 3 middle) or a wheel
+  // step (+1 up, -1 down) at `pt` in the window, as the desktop reports it:
+  // the window's Qt widget receives it, so the program's event filters see
+  // it first.
+  void desktopButton(WindowImplBase& window, TPoint pt, int button, bool release = false);
+  void desktopWheel(WindowImplBase& window, TPoint pt, int steps);
 
   // Selects an item of a List, Combo, or any list owner (CListCtrlUI).
   bool selectItem(CControlUI* list, int index);

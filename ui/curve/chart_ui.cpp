@@ -128,6 +128,14 @@ void CChartUI::setPoints(std::vector<tk::TPoint> points) {
   invalidate();
 }
 
+std::vector<std::string> CChartUI::accessibleParts() const {
+  std::vector<std::string> parts;
+  parts.reserve(points_.size());
+  for (const tk::TPoint& p : points_)
+    parts.push_back("input " + std::to_string(p.x) + ", output " + std::to_string(kCurveSpan - p.y));
+  return parts;
+}
+
 int CChartUI::getPoints(std::vector<tk::TPoint>& out) const {
   out = points_;
   return static_cast<int>(out.size());

@@ -50,6 +50,8 @@ class CChartUI : public tk::CControlUI {
   void doEvent(tk::TEventUI& event) override;
   void paintBkImage(tk::Painter& painter) override;
   bool isInteractive() const override { return true; }
+  // Each point in words, for a screen reader: "input 40, output 35".
+  std::vector<std::string> accessibleParts() const override;
 
   // Sizes the control to 210 x 210 and appends the 21 points (10 * i,
   // 200 - values[i]); meant for a fresh control.

@@ -47,7 +47,7 @@ TEST(CurveEndToEnd, DraggedPointsReachTheRecordThroughOk) {
              work / "host.log");
   ASSERT_TRUE(host.started());
   Origin dlg;
-  ASSERT_TRUE(x.windowAt("CurveDlg", dlg)) << readFile(work / "host.log");
+  ASSERT_TRUE(x.windowAt("Curve Edit", dlg)) << readFile(work / "host.log");
   x.settle();
 
   // A press, moves in steps, a release.

@@ -33,6 +33,14 @@ constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
 constexpr int kAreaX = 10, kAreaY = 48;
 // The adapter's key (SpaceBar, 44), reported after 40 polls of the first dialog.
 constexpr int kAdapterKey = 0x2C;
+// PS4 slots, and the keys the first game of the list binds to them.
+constexpr int kL1Slot = 0, kSquareSlot = 16;
+constexpr int kSquareKey = 9;  // F
+// "Try keys" in the side panel.
+constexpr int kTryKeysX = 609, kTryKeysY = 469;
+
+// The lit border of a key button: amber (#FFB020), three pixels wide.
+bool isLitAmber(ScreenPicture::Rgb c) { return c.r > 230 && c.g > 140 && c.g < 210 && c.b < 100; }
 
 // The middle of the PS4 key button of `slot`, in the window.
 std::pair<int, int> keyButtonAt(int slot) {
@@ -68,7 +76,7 @@ class EditorSession : public ::testing::Test {
     const std::string lastRead = keyCaptureMode ? "read flash 0x08003FF4" : "read flash 0x0801FFF0";
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find(lastRead) != std::string::npos; }, 30s))
         << readFile(simLog());
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
     x.settle();
   }
   void TearDown() override {
@@ -84,10 +92,10 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kNewX, kToolY);
     Origin dlg;
-    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    ASSERT_TRUE(x.windowAt("New Game", dlg));
     x.clickAndSettle(dlg, 170, 90);
     x.clickAndSettle(dlg, 520, 520);
-    ASSERT_FALSE(x.windowShown("MyPromptBox")) << "the first game gave a settings hint";
+    ASSERT_FALSE(x.windowShown(kPrompt)) << "the first game gave a settings hint";
     click(kFirstItemX, kFirstItemY);
     click(kEditX, kToolY);
   }
@@ -97,12 +105,9 @@ class EditorSession : public ::testing::Test {
     click(kHomeX, kHomeY);
     click(kSaveX, kSaveY);
     Origin box;
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
-    // The simulator's flash starts with a pattern no library reads as; a
-    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
-    // "Save successfully!", so the click is harmless when nothing was asked.
-    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    EXPECT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
+    // A new simulator's library is erased, so Save asks nothing before it
+    // writes: the box is "Save successfully!".
     x.clickAndSettle(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
@@ -130,7 +135,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   auto openCapture = [&](int slot) {
     const auto [cx, cy] = keyButtonAt(slot);
     x.click(main, cx, cy);
-    EXPECT_TRUE(waitUntil([&] { return x.windowShown("KeyMapDlg"); }, 5s)) << "slot " << slot;
+    EXPECT_TRUE(waitUntil([&] { return x.windowShown("Key mapping"); }, 5s)) << "slot " << slot;
     x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
@@ -142,16 +147,16 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   // After the capture: a key the configuration already uses is asked about
   // (`asked`); Yes stores it. Any other key is stored without a question.
   auto endCapture = [&](const std::string& what, bool asked) {
-    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << what << " did not end the dialog";
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("Key mapping"); }, 5s)) << what << " did not end the dialog";
     if (asked) {
       Origin box;
-      EXPECT_TRUE(x.windowAt("MessageBoxDlg", box, 5s)) << what << " was not asked about";
+      EXPECT_TRUE(x.windowAt(kMessageBox, box, 5s)) << what << " was not asked about";
       x.click(box, kBoxYesX, kBoxYesY);
-      EXPECT_TRUE(waitUntil([&] { return !x.windowShown("MessageBoxDlg"); }, 3s)) << what;
+      EXPECT_TRUE(waitUntil([&] { return !x.windowShown(kMessageBox); }, 3s)) << what;
     }
     x.settle();
     if (!asked) {
-      EXPECT_FALSE(x.windowShown("MessageBoxDlg")) << what << " was asked about";
+      EXPECT_FALSE(x.windowShown(kMessageBox)) << what << " was asked about";
     }
   };
 
@@ -187,7 +192,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
       x.xdotool("mousemove_relative --sync 40 30");
       x.xdotool("mousemove_relative --sync -- -25 -10");
       x.settle();
-      EXPECT_TRUE(x.windowShown("KeyMapDlg")) << "pointer motion ended the capture";
+      EXPECT_TRUE(x.windowShown("Key mapping")) << "pointer motion ended the capture";
       if (auto import = findInPath("import")) {
         capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
                 (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_capture.png").string());
@@ -201,7 +206,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   x.xdotool("mousemove --sync " + std::to_string(main.x + clearX) + " " + std::to_string(main.y + clearY) +
             " click 3");
   x.settle();
-  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+  EXPECT_FALSE(x.windowShown("Key mapping"));
   if (auto import = findInPath("import")) {
     capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
             (fs::path(KORVEX_SHOT_DIR) / "e2e_editor.png").string());
@@ -215,6 +220,58 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   EXPECT_EQ(c.keyMap[0][16], 0) << "cleared by the right click";
 }
 
+// Try keys with real X input and the adapter's own key: Ctrl+T turns it
+// on, the adapter (in its key capture work mode) reports F, which lights
+// Square's key button; holding q lights L1's and releasing it clears the
+// light. The key buttons are only tried: no capture dialog opens.
+TEST_F(EditorSession, TryKeysLightsTheButtonOfAPressedKeyAndOfTheAdaptersKey) {
+  ASSERT_NO_FATAL_FAILURE(start({"--mode", "7", "--keys", std::to_string(kSquareKey) + "@40"}));
+  ASSERT_NO_FATAL_FAILURE(editNewConfiguration());
+  x.settle();
+  // Amber pixels on the key button of `slot`, in a fresh picture of the screen.
+  const fs::path shot = work / "screen.xwd";
+  auto litPixels = [&](int slot) {
+    ScreenPicture picture;
+    if (!picture.take(x.display(), shot)) return -1;
+    const auto [cx, cy] = keyButtonAt(slot);
+    const int left = main.x + cx - layout::kButtonWidth / 2, top = main.y + cy - layout::kButtonHeight / 2;
+    return picture.count(left, top, left + layout::kButtonWidth, top + layout::kButtonHeight, isLitAmber);
+  };
+  if (litPixels(kL1Slot) < 0) GTEST_SKIP() << "xwd is missing (scripts/install-deps installs it)";
+  ASSERT_EQ(litPixels(kL1Slot), 0);
+  ASSERT_EQ(litPixels(kSquareSlot), 0);
+
+  x.xdotool("key ctrl+t");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kSquareSlot) > 100; }, 15s)) << "the adapter's key lit nothing";
+  if (auto import = findInPath("import")) {
+    capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_try_keys.png").string());
+  }
+
+  x.xdotool("keydown q");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kL1Slot) > 100; }, 10s)) << "q lit nothing";
+  EXPECT_EQ(litPixels(kSquareSlot), 0) << "the next key takes the light";
+  if (auto import = findInPath("import")) {
+    capture("DISPLAY=" + x.display() + " " + *import + " -window root " +
+            (fs::path(KORVEX_SHOT_DIR) / "e2e_editor_try_keys_q.png").string());
+  }
+  x.xdotool("keyup q");
+  EXPECT_TRUE(waitUntil([&] { return litPixels(kL1Slot) == 0; }, 10s)) << "releasing q kept the light";
+
+  // A click on a key button is a try, not a capture.
+  const auto [l1x, l1y] = keyButtonAt(kL1Slot);
+  x.click(main, l1x, l1y);
+  x.settle();
+  EXPECT_FALSE(x.windowShown("KeyMapDlg"));
+
+  // The toggle turns it off; the key buttons capture again.
+  x.clickAndSettle(main, kTryKeysX, kTryKeysY);
+  x.xdotool("keydown q");
+  x.settle();
+  EXPECT_EQ(litPixels(kL1Slot), 0) << "Try keys is off";
+  x.xdotool("keyup q");
+}
+
 // The response curves on the real road: the editor's "Response curves", a
 // reset and a dragged hip point (press, move, release), Ok, Home, Save; the
 // curve bytes are read back from the adapter's flash file.
@@ -225,7 +282,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   // "Response curves" on the Mouse page.
   click(675, 402);
   Origin curve;
-  ASSERT_TRUE(x.windowAt("CurveDlg", curve)) << readFile(work / "manager.log");
+  ASSERT_TRUE(x.windowAt("Curve Edit", curve)) << readFile(work / "manager.log");
   x.settle();
   constexpr int kHipPlotX = 91, kPlotY = 109;  // the hip chart's plot, in the dialog
   x.clickAndSettle(curve, 178, 382);           // "btnHipReset": the straight line
@@ -238,7 +295,7 @@ TEST_F(EditorSession, ACurveShapedFromTheEditorReachesTheAdaptersFlash) {
   x.xdotool("mouseup 1");
   x.settle();
   x.clickAndSettle(curve, 624, 486);  // "btnOk"
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("CurveDlg"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("Curve Edit"); }, 5s));
 
   const auto saved = saveAndRead();
   ASSERT_EQ(saved->count, 1);

@@ -48,7 +48,10 @@ void ConfigEditorPage::addHandlers(NotifyRouter& router) {
   // The page's own views, whatever the record.
   const auto view = [&](std::string_view button, void (*action)(ConfigEditorPage&)) {
     router.on(route("click", {button}), [this, action](tk::TNotifyUI&) {
-      if (isBound()) action(*this);
+      if (!isBound()) return;
+      // The adapter's poll for Try keys ends before any action of the page.
+      tryKeys_->end();
+      action(*this);
     });
   };
   view("btnMappingGroupSwith", [](ConfigEditorPage& p) { p.switchMappingGroup(); });
@@ -61,7 +64,11 @@ void ConfigEditorPage::addHandlers(NotifyRouter& router) {
     router.on(std::move(r), [this, action](tk::TNotifyUI& msg) {
       GameConfig* rec = record();
       if (!isBound() || rec == nullptr) return;
+      // A capture or a dialog asks the USB worker: the adapter's poll for
+      // Try keys ends first; the conflicts follow the change.
+      tryKeys_->end();
       action(*this, *rec, *msg.sender);
+      tryKeys_->refreshConflicts();
     });
   };
   // The switch key first: it is a key button too, but not one of the slots.
@@ -87,6 +94,9 @@ void ConfigEditorPage::addHandlers(NotifyRouter& router) {
                                 "editJoystickDeadzone", "editstickDeadzone", "editPlayName"}),
             [this](tk::TNotifyUI& msg) { onLostFocus(msg); });
   router.on(route("itemselect", {"listWheelModel"}), [this](tk::TNotifyUI&) { chooseWheelModel(); });
+  // Try keys and its conflicts list.
+  router.on(route("selectchanged", {"optTryKeys"}), [this](tk::TNotifyUI& msg) { onTryKeys(msg); });
+  router.on(route("itemselect", {"comboKeyConflicts"}), [this](tk::TNotifyUI& msg) { onTryKeys(msg); });
 }
 
 void ConfigEditorPage::bind() {
@@ -127,6 +137,15 @@ void ConfigEditorPage::bind() {
     if (tk::CButtonUI* b = bindControl<tk::CButtonUI>(button)) b->setEnabled(dialogs_.find(button) != nullptr);
   }
   if (macroButton_ != nullptr) macroButton_->setEnabled(router_ != nullptr && router_->handles("click", "btnMacro"));
+  tryKeys_ = std::make_unique<TryKeys>(*frame_, keyMap_);
+  TryKeysControls tryControls{bindControl<tk::COptionUI>("optTryKeys"), bindControl("layKeyMap"),
+                              bindControl<tk::CTextUI>("txtTryKeys"), bindControl<tk::CComboUI>("comboKeyConflicts"),
+                              switchKeyButton_, macroButton_};
+  // In SettingKey's order: the dialogs that bind each of those keys.
+  tryControls.settings = {bindControl<tk::CButtonUI>("btnMoreSetting"), bindControl<tk::CButtonUI>("btnLeftStickSettings"),
+                          bindControl<tk::CButtonUI>("btnRightStickSettings"), bindControl<tk::CButtonUI>("btnAdvanced"),
+                          touchPadSettings_};
+  tryKeys_->bind(tryControls);
 }
 
 void ConfigEditorPage::shown() { openConfigEditor(); }
@@ -134,6 +153,16 @@ void ConfigEditorPage::shown() { openConfigEditor(); }
 void ConfigEditorPage::commit() {
   if (isBound()) commitEditor();
 }
+
+void ConfigEditorPage::hidden() {
+  if (tryKeys_) tryKeys_->end();
+}
+
+void ConfigEditorPage::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (tryKeys_) tryKeys_->onMessage(msg, wParam, lParam);
+}
+
+bool ConfigEditorPage::takeUsbError() { return tryKeys_ && tryKeys_->takePollFailure(); }
 
 model::GameConfig* ConfigEditorPage::record() const {
   return frame_ != nullptr ? frame_->state().currentConfig() : nullptr;
@@ -170,6 +199,7 @@ void ConfigEditorPage::openConfigEditor() {
   for (int page = 0; page < kControllerPageCount; ++page) showControllerPage(page);
   if (rec->wheelGame == 1) showControllerPage(kSteeringWheelPage);
   else if (rec->wheelGame == 0) showControllerPage(0);
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 void ConfigEditorPage::commitEditor() {
@@ -223,6 +253,8 @@ void ConfigEditorPage::showController(HostConsole console) {
       if (tk::CButtonUI* button = keyButtons_[i].button) {
         button->setFloatPos({b.left, b.top, b.right, b.bottom});
         button->setToolTip(layout::slotToolTip(console, place.slot));
+        // A screen reader says the input before the key: "Cross button: SpaceBar".
+        button->setAccessibleName(layout::slotToolTip(console, place.slot));
         button->setVisible(true);
       }
       if (tk::CLabelUI* caption = keyButtons_[i].caption) {
@@ -290,9 +322,12 @@ void ConfigEditorPage::showGroupName() {
 }
 
 void ConfigEditorPage::switchMappingGroup() {
+  // A light of the other set would read the wrong way round.
+  if (tryKeys_) tryKeys_->end();
   keyMap_.switchGroup();
   showGroupName();
   refreshKeyButtons();
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 // ---- controller pages -------------------------------------------------------------
@@ -411,6 +446,7 @@ void ConfigEditorPage::chooseWheelModel() {
   showNumber(joystickSensitivity_, rec->joystickSensitivity);
   showKeyOnButton(switchKeyButton_, rec->switchKey);
   refreshKeyButtons();
+  if (tryKeys_) tryKeys_->refreshConflicts();
 }
 
 // ---- colour, name, numbers -------------------------------------------------------
@@ -496,6 +532,12 @@ void ConfigEditorPage::onNumberLostFocus(tk::CControlUI* control) {
 }
 
 // ---- notifications -----------------------------------------------------------------
+
+void ConfigEditorPage::onTryKeys(tk::TNotifyUI& msg) {
+  if (!isBound() || msg.sender == nullptr || !tryKeys_) return;
+  if (msg.type == "selectchanged") tryKeys_->followToggle();
+  else if (msg.type == "itemselect") tryKeys_->chooseConflict(static_cast<int>(msg.wParam));
+}
 
 void ConfigEditorPage::onLostFocus(tk::TNotifyUI& msg) {
   if (!isBound() || msg.sender == nullptr) return;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "model/game_config.h"
 #include "model/record_bounds.h"
 #include "ui/editor/editor_dialogs.h"
+#include "ui/editor/try_keys.h"
 #include "ui/frame/manager_state.h"
 #include "ui/frame/page.h"
 #include "ui/keys/key_buttons.h"
@@ -73,6 +75,12 @@ class ConfigEditorPage : public Page {
   void shown() override;
   // commitEditor.
   void commit() override;
+  // Try keys ends with the page.
+  void hidden() override;
+  // The adapter's keys and the Try keys chord.
+  void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // A failed poll of Try keys ends it quietly.
+  bool takeUsbError() override;
   // A dropped .kxl file opens the curve editor with it imported.
   bool dropFile(const std::string& path) override;
 
@@ -82,6 +90,8 @@ class ConfigEditorPage : public Page {
   // The settings dialogs the editor opens, by the button that opens them
   // (editor_dialogs.h); a test may put its own in.
   EditorDialogTable& dialogs() { return dialogs_; }
+  // Try keys and the conflicts list (try_keys.h); there once the page is bound.
+  TryKeys* tryKeys() { return tryKeys_.get(); }
 
   // The operations of the page, as the notification handlers run them.
   void openConfigEditor();
@@ -110,6 +120,7 @@ class ConfigEditorPage : public Page {
   KeyBindingContext bindingContext();
 
   void onLostFocus(tk::TNotifyUI& msg);
+  void onTryKeys(tk::TNotifyUI& msg);
   void openDialog(std::string_view button);
   // The console's controller: picture, key buttons and captions in their
   // places, each registered in the slot table at its slot.
@@ -124,6 +135,7 @@ class ConfigEditorPage : public Page {
 
   KeyMapState keyMap_;
   EditorDialogTable dialogs_;
+  std::unique_ptr<TryKeys> tryKeys_;
   NotifyRouter* router_ = nullptr;
   // The record as it was when the editor opened it, after the defaults.
   model::GameConfig opened_{};

@@ -144,6 +144,17 @@ std::string slotCaption(HostConsole console, int slot) {
   return std::string(name);
 }
 
+std::string slotSpokenName(HostConsole console, int slot) {
+  const std::string_view name = inputName(console, slot);
+  if (name.empty()) return {};
+  if (const auto d = direction(slot)) {
+    static constexpr std::string_view kGroups[] = {"D-pad ", "Left stick ", "Right stick "};
+    return std::string(kGroups[d->first]) + std::string(kDirections[d->second]);
+  }
+  if (isXbox(console) && (slot == 2 || slot == 5)) return slot == 2 ? "LS press" : "RS press";
+  return std::string(name);
+}
+
 std::string slotToolTip(HostConsole console, int slot) {
   const std::string name(inputName(console, slot));
   if (name.empty()) return {};

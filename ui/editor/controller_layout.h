@@ -76,5 +76,8 @@ std::string captionName(std::string_view buttonName);
 // shoulder button)"); "" when the slot has no input on the console.
 std::string slotCaption(model::HostConsole console, int slot);
 std::string slotToolTip(model::HostConsole console, int slot);
+// The input as a sentence names it ("L1", "Circle", "D-pad up", "Left stick
+// up", "LS press"); "" when the slot has no input on the console.
+std::string slotSpokenName(model::HostConsole console, int slot);
 
 }  // namespace korvex::ui::editor_layout

@@ -86,6 +86,8 @@ class Page {
   virtual void bind() = 0;
   // Every time the page is shown, after bind().
   virtual void shown() {}
+  // Every time another tab page takes the place of this one once shown.
+  virtual void hidden() {}
   // The page's edits written back into the library before another page
   // takes over (the configuration editor's commitEditor).
   virtual void commit() {}
@@ -95,6 +97,10 @@ class Page {
   // A window message of the main window that the frame does not route
   // itself (posted by the page's own tasks, for example).
   virtual void onMessage(std::uint32_t /*msg*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
+  // UsbError reached the main window: true when it ended a task of this
+  // page's own that answers it by itself, so the frame shows no box. Asked
+  // also of pages not shown: a task may fail after its page was left.
+  virtual bool takeUsbError() { return false; }
 
   // Called by the host when the page joins it.
   void attach(MainFrame& frame) { frame_ = &frame; }

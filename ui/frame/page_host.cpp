@@ -60,7 +60,12 @@ void PageHost::selectPage(int index) {
   if (tabs_ == nullptr) return;
   Page* p = page(index);
   if (p != nullptr && !p->isBound()) build(*p);
+  const int before = tabs_->getCurSel();
   if (!tabs_->selectItem(index)) return;
+  if (before != index) {
+    Page* left = page(before);
+    if (left != nullptr && left->isBound()) left->hidden();
+  }
   if (index <= page_index::kBlank) {
     if (title_ != nullptr && title_->getText() != frameTitle_) title_->setText(frameTitle_);
     if (background_ != nullptr && background_->getBkImage() != frameBackground_) {
@@ -96,6 +101,14 @@ bool PageHost::dispatch(tk::TNotifyUI& msg) {
 void PageHost::onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   for (auto& p : pages_) p->onMessage(msg, wParam, lParam);
   frame_.state().refreshDirty();
+}
+
+bool PageHost::takeUsbError() {
+  // Also a page already left: its task may fail after it was left.
+  for (auto& p : pages_) {
+    if (p->isBound() && p->takeUsbError()) return true;
+  }
+  return false;
 }
 
 }  // namespace korvex::ui

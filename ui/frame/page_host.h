@@ -48,6 +48,8 @@ class PageHost {
   void setPageTitle(const std::string& title);
   void setBackground(const std::string& image);
   void onMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  // Page::takeUsbError of the pages built, until one takes it.
+  bool takeUsbError();
   // Files dropped on the window go to the page shown.
   void dropFiles(const std::vector<std::string>& paths);
 

@@ -74,7 +74,7 @@ class HomeSession : public ::testing::Test {
       // What the adapter holds is read on its arrival, the whole flash up to
       // its last chunk, under a progress dialog.
       ASSERT_TRUE(waitUntil([&] { return simSaid(kLastChunkRead) > lastChunks; }, 30s)) << readFile(simLog());
-      ASSERT_TRUE(waitUntil([&] { return !x.windowShown("ProgressDlg"); }, 10s));
+      ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
     }
     click(main, kHomeX, kHomeY);
   }
@@ -83,11 +83,11 @@ class HomeSession : public ::testing::Test {
   // "Ok" closes it. The others add without one.
   void closeHint(bool hinted) {
     if (!hinted) {
-      EXPECT_FALSE(x.windowShown("MyPromptBox")) << "a settings hint came for a game without one";
+      EXPECT_FALSE(x.windowShown(kPrompt)) << "a settings hint came for a game without one";
       return;
     }
     Origin prompt;
-    ASSERT_TRUE(x.windowAt("MyPromptBox", prompt, 5s)) << "no settings hint";
+    ASSERT_TRUE(x.windowAt(kPrompt, prompt, 5s)) << "no settings hint";
     click(prompt, 225, 245);
   }
   // The first game of one of the game list's two columns; the second
@@ -95,7 +95,7 @@ class HomeSession : public ::testing::Test {
   void newGame(int column) {
     click(main, kNewX, kToolY);
     Origin dlg;
-    ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+    ASSERT_TRUE(x.windowAt("New Game", dlg));
     click(dlg, 170 + column * 267, 90);  // the game's item
     click(dlg, 520, 520);                // "btnOk"
     closeHint(column == 1);
@@ -104,12 +104,9 @@ class HomeSession : public ::testing::Test {
   void saveAll() {
     click(main, kSaveX, kSaveY);
     Origin box;
-    ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
-    // The simulator's flash starts with a pattern no library reads as; a
-    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
-    // "Save successfully!", so the click is harmless when nothing was asked.
-    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
-    ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog());
+    ASSERT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog());
+    // A new simulator's library is erased, so Save asks nothing before it
+    // writes: the box is "Save successfully!".
     click(box, kBoxOkX, kBoxOkY);
     ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog());
@@ -156,12 +153,12 @@ TEST_F(HomeSession, ConfigurationsMadeOnTheHomePageReachTheAdaptersFlash) {
   click(main, kExportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Export Configuration", exported));
   Origin box;
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no export message";
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << "no export message";
   click(box, kBoxOkX, kBoxOkY);  // "Export successfully!!"
   ASSERT_EQ(fs::exists(exported) ? fs::file_size(exported) : 0u, 864u);
   click(main, itemX(1), itemY(0));
   click(main, kDeleteX, kToolY);
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no delete question";
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << "no delete question";
   click(box, kBoxYesX, kBoxYesY);
   click(main, kImportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Import Configuration", exported));
@@ -239,17 +236,17 @@ TEST_F(HomeSession, AConfigurationMadeAndSavedWithTheKeyboardAlone) {
   ASSERT_NO_FATAL_FAILURE(startManager());
   x.xdotool("key ctrl+n");
   Origin dlg;
-  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  ASSERT_TRUE(x.windowAt("New Game", dlg));
   x.settle();
   x.xdotool("key Right Right Down");  // the first game, the second, the one below it
   x.xdotool("key Tab ctrl+a");
   x.xdotool("type --delay 5 'Keys only'");
   x.xdotool("key Return");
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("PlaySelectDlg"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("New Game"); }, 5s));
   x.settle();
-  EXPECT_FALSE(x.windowShown("MyPromptBox")) << "this game has no settings hint";
+  EXPECT_FALSE(x.windowShown(kPrompt)) << "this game has no settings hint";
   x.xdotool("key ctrl+s");
-  ASSERT_TRUE(waitUntil([&] { return x.windowShown("MessageBoxDlg"); }, 10s)) << readFile(simLog());
+  ASSERT_TRUE(waitUntil([&] { return x.windowShown(kMessageBox); }, 10s)) << readFile(simLog());
   x.settle();
   x.xdotool("key Return");  // "Ok" of "Save successfully!"
   ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("wrote ") != std::string::npos; }, 5s));

@@ -102,4 +102,22 @@ std::optional<std::uint8_t> keyCodeOfMouse(const tk::MouseInput& mouse) {
   }
 }
 
+std::optional<std::uint8_t> keyCodeOfHeldKey(const tk::KeyInput& key) {
+  tk::KeyInput released = key;
+  released.released = true;
+  return keyCodeOfKey(released);
+}
+
+std::optional<std::uint8_t> keyCodeOfHeldButton(const tk::MouseInput& mouse) {
+  tk::MouseInput released = mouse;
+  switch (mouse.message) {
+    case tk::WM_LBUTTONDOWN: released.message = tk::WM_LBUTTONUP; break;
+    case tk::WM_RBUTTONDOWN: released.message = tk::WM_RBUTTONUP; break;
+    case tk::WM_MBUTTONDOWN: released.message = tk::WM_MBUTTONUP; break;
+    case tk::WM_XBUTTONDOWN: released.message = tk::WM_XBUTTONUP; break;
+    default: break;
+  }
+  return keyCodeOfMouse(released);
+}
+
 }  // namespace korvex::ui

@@ -37,4 +37,10 @@ std::optional<std::uint8_t> keyCodeOfKey(const tk::KeyInput& key);
 // The key code a mouse event gives, or nothing.
 std::optional<std::uint8_t> keyCodeOfMouse(const tk::MouseInput& mouse);
 
+// For following a key while it is held: the code its release would give,
+// at its press as well. A mouse button press gives its release's code; a
+// wheel step its own; motion nothing.
+std::optional<std::uint8_t> keyCodeOfHeldKey(const tk::KeyInput& key);
+std::optional<std::uint8_t> keyCodeOfHeldButton(const tk::MouseInput& mouse);
+
 }  // namespace korvex::ui

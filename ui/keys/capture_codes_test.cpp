@@ -98,5 +98,16 @@ TEST(KeyCodeOfMouse, ReleasesAndWheelSteps) {
   for (const Case& c : cases) EXPECT_EQ(keyCodeOfMouse(c.m), c.code) << c.what;
 }
 
+TEST(HeldKeyCodes, APressGivesTheCodeItsReleaseWould) {
+  EXPECT_EQ(keyCodeOfHeldKey({false, 0x51, false}), std::uint8_t{20});  // Q
+  EXPECT_EQ(keyCodeOfHeldKey({false, 0x24, false}), std::uint8_t{95}) << "keypad 7 with Num Lock off";
+  EXPECT_EQ(keyCodeOfHeldKey({false, 0x15, false}), std::uint8_t{0});
+  EXPECT_EQ(keyCodeOfHeldButton({tk::WM_LBUTTONDOWN, 0, 0}), std::uint8_t{173});
+  EXPECT_EQ(keyCodeOfHeldButton({tk::WM_XBUTTONDOWN, 2, 0}), std::uint8_t{177});
+  EXPECT_EQ(keyCodeOfHeldButton({tk::WM_RBUTTONUP, 0, 0}), std::uint8_t{174});
+  EXPECT_EQ(keyCodeOfHeldButton({tk::WM_MOUSEWHEEL, 0, -120}), std::uint8_t{190});
+  EXPECT_EQ(keyCodeOfHeldButton({tk::WM_MOUSEMOVE, 0, 0}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace korvex::ui

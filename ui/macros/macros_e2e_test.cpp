@@ -71,7 +71,7 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
   Origin box;
   // After a step that asks nothing: no box of this title stands in the way.
-  auto noBox = [&](const std::string& title, const std::string& what) {
+  auto noBox = [&](const WindowQuery& title, const std::string& what) {
     x.settle();
     EXPECT_FALSE(x.windowShown(title)) << what;
   };
@@ -98,10 +98,10 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   // A PS4 configuration from the first game, opened in the editor.
   click(main, kHomeNewX, kToolY);
   Origin dlg;
-  ASSERT_TRUE(x.windowAt("PlaySelectDlg", dlg));
+  ASSERT_TRUE(x.windowAt("New Game", dlg));
   click(dlg, 170, 90);   // the first game
   click(dlg, 520, 520);  // "btnOk"
-  noBox("MyPromptBox", "the first game has no settings hint");
+  noBox(kPrompt, "the first game has no settings hint");
   click(main, kConfigItemX, kConfigItemY);
   click(main, kHomeEditX, kToolY);
   click(main, kEditorMacroX, kEditorMacroY);
@@ -126,10 +126,10 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   // The hot key: the capture dialog takes the next key released.
   click(main, kHotKeyX, kHotKeyY);
   Origin capture;
-  ASSERT_TRUE(x.windowAt("KeyMapDlg", capture)) << "no key capture dialog";
+  ASSERT_TRUE(x.windowAt("Key mapping", capture)) << "no key capture dialog";
   keys("F10");
-  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s));
-  noBox("MessageBoxDlg", "F10 is free in the game's key map");
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown("Key mapping"); }, 5s));
+  noBox(kMessageBox, "F10 is free in the game's key map");
   shot("e2e_macro_editor.png");
   click(main, kAllMacrosX, kAllMacrosY);
   shot("e2e_macro_manager.png");
@@ -139,19 +139,19 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   click(main, kItemX, kItemY);
   click(main, kExportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Export Macro", exported));
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << "no export message";
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << "no export message";
   click(box, kBoxOkX, kBoxOkY);  // "Export successfully!!"
   ASSERT_EQ(fs::exists(exported) ? fs::file_size(exported) : 0u, 568u);
   click(main, kItemX, kItemY);
   click(main, kDeleteX, kToolY);
   click(main, kImportX, kToolY);
   ASSERT_TRUE(x.answerFileDialog("Import Macro", exported));
-  noBox("MessageBoxDlg", "the import clashes with nothing: the macro was deleted");
+  noBox(kMessageBox, "the import clashes with nothing: the macro was deleted");
 
   // Save, from the Home page; the only configuration becomes the start-up one.
   click(main, kHomeX, kHomeY);
   click(main, kSaveX, kSaveY);
-  ASSERT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
+  ASSERT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog);
   click(box, kBoxOkX, kBoxOkY);  // "Ok" of "Save successfully!"
   ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s)) << readFile(simLog);
 

@@ -77,17 +77,17 @@ class SettingsEndToEnd : public ::testing::Test {
     for (int i = 0; i < times; ++i) x.xdotool("click " + std::to_string(button));
     x.settle();
   }
-  // The dialog of this window name, once it shows.
-  Origin dialog(const std::string& name) {
+  // The dialog with this title, once it shows.
+  Origin dialog(const WindowQuery& name) {
     Origin at;
-    EXPECT_TRUE(x.windowAt(name, at)) << name << " did not open\n" << readFile(work / "manager.log");
+    EXPECT_TRUE(x.windowAt(name, at)) << name.title << " did not open\n" << readFile(work / "manager.log");
     x.settle();
     return at;
   }
   // Clicks Ok of the dialog and waits until it has gone.
-  void ok(Origin at, const std::string& name, int cx, int cy) {
+  void ok(Origin at, const WindowQuery& name, int cx, int cy) {
     click(at, cx, cy);
-    EXPECT_TRUE(waitUntil([&] { return !x.windowShown(name); }, 3s)) << name << " stays open";
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown(name); }, 3s)) << name.title << " stays open";
     x.settle();
   }
   // Puts the text into the edit as typed keys, over what it held.
@@ -99,9 +99,9 @@ class SettingsEndToEnd : public ::testing::Test {
   // Clicks a key button and answers the capture dialog with a key press.
   void pressKeyFor(Origin at, int cx, int cy, const std::string& xdotoolKey) {
     click(at, cx, cy);
-    dialog("KeyMapDlg");
+    dialog("Key mapping");
     x.xdotool("key " + xdotoolKey);
-    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("KeyMapDlg"); }, 5s)) << "the capture dialog stays";
+    EXPECT_TRUE(waitUntil([&] { return !x.windowShown("Key mapping"); }, 5s)) << "the capture dialog stays";
     x.settle();
   }
   // A screenshot of the whole screen, kept in the build tree. ImageMagick's
@@ -120,12 +120,9 @@ class SettingsEndToEnd : public ::testing::Test {
   std::unique_ptr<model::ConfigBlock> saveAndReadBack() {
     click(main, kSaveX, kSaveY);
     Origin box;
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
-    // The simulator's flash starts with a pattern no library reads as; a
-    // Save that replaces it asks first. Its "Yes" lies beside the "Ok" of
-    // "Save successfully!", so the click is harmless when nothing was asked.
-    x.clickAndSettle(box, kBoxYesX, kBoxYesY);
-    EXPECT_TRUE(x.windowAt("MessageBoxDlg", box)) << readFile(simLog);
+    EXPECT_TRUE(x.windowAt(kMessageBox, box)) << readFile(simLog);
+    // A new simulator's library is erased, so Save asks nothing before it
+    // writes: the box is "Save successfully!".
     click(box, kBoxOkX, kBoxOkY);
     EXPECT_TRUE(waitUntil([&] { return readFile(simLog).find("wrote ") != std::string::npos; }, 5s))
         << readFile(simLog);
@@ -154,17 +151,17 @@ TEST_F(SettingsEndToEnd, WhatEachDialogChangedReachesTheAdaptersFlash) {
 
   // One configuration to edit and save: the first game of the list.
   click(main, kNewX, kToolY);
-  Origin play = dialog("PlaySelectDlg");
+  Origin play = dialog("New Game");
   click(play, 170, 90);
   click(play, 520, 520);
-  EXPECT_FALSE(x.windowShown("MyPromptBox")) << "the first game has no settings hint";
+  EXPECT_FALSE(x.windowShown(kPrompt)) << "the first game has no settings hint";
 
   // Global settings, from the Home page: F8 for the previous configuration.
   click(main, kSettingsX, kSettingsY);
-  Origin global = dialog("GlobalSettingsDlg");
+  Origin global = dialog("Global Settings");
   pressKeyFor(global, kGlobalKeyX, globalKeyY(0), "F8");
   shoot("e2e_global_settings");
-  ok(global, "GlobalSettingsDlg", kGlobalOkX, kGlobalOkY);
+  ok(global, "Global Settings", kGlobalOkX, kGlobalOkY);
 
   // The editor on that configuration.
   click(main, kFirstItemX, kFirstItemY);
@@ -172,48 +169,48 @@ TEST_F(SettingsEndToEnd, WhatEachDialogChangedReachesTheAdaptersFlash) {
 
   // More settings: the mouse's vertical movement flipped.
   click(main, kMoreSettingX, kMoreSettingY);
-  Origin more = dialog("MoreSettingDlg");
+  Origin more = dialog("More Settings");
   click(more, kInvertMouseX, kInvertMouseY);
   shoot("e2e_more_settings");
-  ok(more, "MoreSettingDlg", kDialogOkX, kMoreOkY);
+  ok(more, "More Settings", kDialogOkX, kMoreOkY);
 
   // Advanced mouse: a hip-fire Y/X ratio of 250.
   click(main, kAdvancedX, kAdvancedY);
-  Origin mouse = dialog("MouseAdvancedDlg");
+  Origin mouse = dialog("Advanced Mouse Settings");
   typeInto(mouse, kHipRatioX, kHipRatioY, "250");
   shoot("e2e_mouse_advanced");
-  ok(mouse, "MouseAdvancedDlg", kDialogOkX, kMouseOkY);
+  ok(mouse, "Advanced Mouse Settings", kDialogOkX, kMouseOkY);
 
   // Left stick: F9 pushes it up.
   click(main, kLeftStickX, kStickButtonsY);
-  Origin left = dialog("LeftStickDlg");
+  Origin left = dialog("Left Stick Settings");
   pressKeyFor(left, kStickUpX, kStickUpY, "F9");
   shoot("e2e_left_stick");
-  ok(left, "LeftStickDlg", kDialogOkX, kStickOkY);
+  ok(left, "Left Stick Settings", kDialogOkX, kStickOkY);
 
   // Right stick: a strength of 45 percent.
   click(main, kRightStickX, kStickButtonsY);
-  Origin right = dialog("RightStickDlg");
+  Origin right = dialog("Right Stick Settings");
   typeInto(right, kStrengthX, kStrengthY, "45");
-  ok(right, "RightStickDlg", kDialogOkX, kStickOkY);
+  ok(right, "Right Stick Settings", kDialogOkX, kStickOkY);
 
   // Touch pad: the simulation toggles (one wheel step down the list).
   click(main, kTouchPadX, kStickButtonsY);
-  Origin touch = dialog("TouchPadDlg");
+  Origin touch = dialog("Touchpad Settings");
   wheel(touch, kTouchListX, kTouchListY, 5, 1);
   shoot("e2e_touch_pad");
-  ok(touch, "TouchPadDlg", kDialogOkX, kTouchOkY);
+  ok(touch, "Touchpad Settings", kDialogOkX, kTouchOkY);
 
   // Flight stick, on its controller page: yaw drives two buttons, L1 for
   // left and R1 for right (wheel steps down their lists from "< None >").
   click(main, kPreviousPageX, kPreviousPageY);
   click(main, kFlightStickX, kFlightStickY);
-  Origin flight = dialog("Flightsticksetting");
+  Origin flight = dialog("Flight Stick Settings");
   wheel(flight, kYawTypeX, kYawTypeY, 4, 1);  // "None  " up to "Button  "
   wheel(flight, kYawLeftX, kYawDirectionsY, 5, 1);
   wheel(flight, kYawRightX, kYawDirectionsY, 5, 4);
   shoot("e2e_flight_stick");
-  ok(flight, "Flightsticksetting", kFlightOkX, kFlightOkY);
+  ok(flight, "Flight Stick Settings", kFlightOkX, kFlightOkY);
 
   // Home commits the editor; Save writes the blocks.
   click(main, kHomeX, kHomeY);

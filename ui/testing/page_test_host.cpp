@@ -39,7 +39,8 @@ void TestMainWnd::notify(tk::TNotifyUI& msg) {
 
 std::intptr_t TestMainWnd::handleMessage(std::uint32_t uMsg, std::uintptr_t wParam, std::intptr_t lParam) {
   if (uMsg == device::code(device::UsbResult::UsbError)) {
-    ++usbErrors;
+    if (host_.takeUsbError()) ++usbErrorsTaken;
+    else ++usbErrors;
   } else {
     host_.onMessage(uMsg, wParam, lParam);
   }

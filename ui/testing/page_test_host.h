@@ -57,8 +57,10 @@ class TestMainWnd : public tk::WindowImplBase, public MainFrame {
   ProgressResult runJobWithProgress(int mode) override;
   void postUsbError() override;
 
-  // What the host saw: UsbError messages, the last progress mode.
+  // What the host saw: UsbError messages (those a page took apart), the
+  // last progress mode.
   int usbErrors = 0;
+  int usbErrorsTaken = 0;
   int lastProgressMode = 0;
 
  private:

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ui/testing/screen_damage.h"
@@ -134,6 +137,24 @@ struct Origin {
   int y = 0;
 };
 
+// A window to look for: its title (an extended regular expression matched
+// whole, as xdotool does, without regard to case) and, when width is not 0,
+// its size. Every window is titled by its caption ("New Game", "Key
+// mapping", "Global Settings"). The message box, the prompt and the
+// progress dialog take the title of what they say, so they are known by
+// their sizes.
+struct WindowQuery {
+  WindowQuery(std::string t) : title(std::move(t)) {}  // NOLINT: a title is a query
+  WindowQuery(const char* t) : title(t) {}             // NOLINT
+  WindowQuery(std::string t, int w, int h) : title(std::move(t)), width(w), height(h) {}
+  std::string title;
+  int width = 0;
+  int height = 0;
+};
+inline const WindowQuery kMessageBox{".+", 500, 250};
+inline const WindowQuery kPrompt{"Notification", 450, 280};
+inline const WindowQuery kProgress{".+", 449, 150};
+
 // An Xvfb server on a display it picks itself, and xdotool talking to it.
 class XSession {
  public:
@@ -189,26 +210,43 @@ class XSession {
   // Runs xdotool with these arguments and gives its output.
   std::string xdotool(const std::string& args) const { return capture(x_ + " " + args); }
 
-  bool windowShown(const std::string& title) const {
-    return !xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
+  // The visible windows the query matches, in xdotool's order.
+  std::vector<std::string> windows(const WindowQuery& q) const {
+    std::vector<std::string> found;
+    std::istringstream ids(xdotool("search --onlyvisible --name '^" + q.title + "$' 2>/dev/null"));
+    for (std::string id; ids >> id;) {
+      if (q.width == 0 || geometry(id).second == std::make_pair(q.width, q.height)) found.push_back(id);
+    }
+    return found;
   }
 
-  // The origin of the first visible window with exactly this title, once
-  // it shows.
-  bool windowAt(const std::string& title, Origin& at, std::chrono::milliseconds limit = 10s) const {
+  bool windowShown(const WindowQuery& q) const { return !windows(q).empty(); }
+
+  // The origin of the first visible window the query matches, once it
+  // shows.
+  bool windowAt(const WindowQuery& q, Origin& at, std::chrono::milliseconds limit = 10s) const {
     return waitUntil(
         [&] {
-          std::istringstream ids(xdotool("search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-          std::string id;
-          if (!(ids >> id)) return false;
-          std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
-          for (std::string line; std::getline(geometry, line);) {
-            if (line.rfind("X=", 0) == 0) at.x = std::stoi(line.substr(2));
-            if (line.rfind("Y=", 0) == 0) at.y = std::stoi(line.substr(2));
-          }
+          const std::vector<std::string> ids = windows(q);
+          if (ids.empty()) return false;
+          at = geometry(ids.front()).first;
           return true;
         },
         limit, 100ms);
+  }
+
+  // A window's origin, and its width and height.
+  std::pair<Origin, std::pair<int, int>> geometry(const std::string& id) const {
+    Origin at;
+    int width = 0, height = 0;
+    std::istringstream shell(xdotool("getwindowgeometry --shell " + id));
+    for (std::string line; std::getline(shell, line);) {
+      if (line.rfind("X=", 0) == 0) at.x = std::stoi(line.substr(2));
+      if (line.rfind("Y=", 0) == 0) at.y = std::stoi(line.substr(2));
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    return {at, {width, height}};
   }
 
   void click(Origin at, int cx, int cy) const {
@@ -222,14 +260,24 @@ class XSession {
 
   // A file dialog titled `title`: the whole path typed into its name field
   // and confirmed; true once the dialog has gone.
+  // The message that may follow has the same title; the dialog is known by
+  // its window.
   bool answerFileDialog(const std::string& title, const fs::path& path) const {
     Origin dlg;
     if (!windowAt(title, dlg)) return false;
+    const std::vector<std::string> ids = windows(title);
+    if (ids.empty()) return false;
+    const std::string id = ids.front();
     settle();
     xdotool("key ctrl+a");
     xdotool("type --delay 5 '" + path.string() + "'");
     xdotool("key Return");
-    const bool closed = waitUntil([&] { return !windowShown(title); }, 5s);
+    const bool closed = waitUntil(
+        [&] {
+          const std::vector<std::string> shown = windows(WindowQuery(".*"));
+          return std::find(shown.begin(), shown.end(), id) == shown.end();
+        },
+        5s);
     settle();
     return closed;
   }
@@ -280,6 +328,57 @@ inline SessionStart startSession(XSession& x, fs::path& work, const std::string&
   start.result = SessionStart::Result::Started;
   return start;
 }
+
+// A picture of the whole screen as xwd dumps it (24 or 32 bits a pixel),
+// read for the colour of single pixels.
+class ScreenPicture {
+ public:
+  struct Rgb {
+    int r = 0, g = 0, b = 0;
+  };
+  // Takes the picture of `display`; false without xwd or a readable dump.
+  bool take(const std::string& display, const fs::path& file) {
+    const auto xwd = findInPath("xwd");
+    if (!xwd) return false;
+    capture("DISPLAY=" + display + " " + *xwd + " -root -silent -out '" + file.string() + "'");
+    bytes_ = readFile(file);
+    if (bytes_.size() < 100) return false;
+    width_ = static_cast<int>(word(4));
+    height_ = static_cast<int>(word(5));
+    bitsPerPixel_ = word(11);
+    bytesPerLine_ = word(12);
+    byteOrder_ = word(7);
+    base_ = word(0) + std::size_t{word(19)} * 12;
+    return bitsPerPixel_ == 24 || bitsPerPixel_ == 32;
+  }
+  // Pixels of the rectangle (screen coordinates, right and bottom
+  // excluded) for which `match` holds.
+  int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& match) const {
+    int n = 0;
+    const std::size_t pixelBytes = bitsPerPixel_ / 8;
+    for (int y = std::max(0, y0); y < std::min(y1, height_); ++y) {
+      for (int x = std::max(0, x0); x < std::min(x1, width_); ++x) {
+        const std::size_t at = base_ + std::size_t(y) * bytesPerLine_ + std::size_t(x) * pixelBytes;
+        if (at + pixelBytes > bytes_.size()) return n;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at;
+        // Byte order 0 (LSBFirst) keeps blue first.
+        const Rgb c{byteOrder_ == 0 ? p[2] : p[pixelBytes - 3], p[1], byteOrder_ == 0 ? p[0] : p[pixelBytes - 1]};
+        if (match(c)) ++n;
+      }
+    }
+    return n;
+  }
+
+ private:
+  std::uint32_t word(std::size_t i) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + i * 4;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  }
+  std::string bytes_;
+  int width_ = 0, height_ = 0;
+  std::uint32_t bitsPerPixel_ = 0, bytesPerLine_ = 0, byteOrder_ = 0;
+  std::size_t base_ = 0;
+};
 
 // In a test body (or SetUp): skips without the tools, fails without a server.
 #define KORVEX_START_SESSION(x, work, ...)                                                              \
