@@ -108,12 +108,7 @@ class KeyboardSession : public ::testing::Test {
         << readFile(simLog());
     manager->stop();
     sim->stop();
-    const std::string bytes = readFile(flash());
-    auto saved = std::make_unique<model::ConfigBlock>();
-    EXPECT_EQ(bytes.size(), 0x20000u);
-    if (bytes.size() == 0x20000u)
-      std::memcpy(saved.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *saved);
-    return saved;
+    return flashFileBlock<model::ConfigBlock>(flash(), model::kConfigBlockAddress);
   }
   XSession x;
   fs::path work;

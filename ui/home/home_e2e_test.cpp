@@ -116,12 +116,7 @@ class HomeSession : public ::testing::Test {
   std::unique_ptr<model::ConfigBlock> savedBlock() {
     manager->stop();
     sim->stop();
-    const std::string bytes = readFile(flash());
-    EXPECT_EQ(bytes.size(), 0x20000u);
-    auto block = std::make_unique<model::ConfigBlock>();
-    if (bytes.size() == 0x20000u)
-      std::memcpy(block.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *block);
-    return block;
+    return flashFileBlock<model::ConfigBlock>(flash(), model::kConfigBlockAddress);
   }
 
   fs::path work;

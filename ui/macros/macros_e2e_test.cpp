@@ -158,12 +158,8 @@ TEST(MacrosEndToEnd, AMacroBuiltSharedAndSavedReachesTheAdaptersFlash) {
   // The simulator writes its flash file when it ends.
   manager.stop();
   sim.stop();
-  const std::string bytes = readFile(flash);
-  ASSERT_EQ(bytes.size(), 0x20000u);
-  auto savedBlock = std::make_unique<model::MacroBlock>();
-  std::memcpy(savedBlock.get(), bytes.data() + (model::kMacroBlockAddress - 0x08000000), sizeof(model::MacroBlock));
-  auto config = std::make_unique<model::ConfigBlock>();
-  std::memcpy(config.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof(model::ConfigBlock));
+  const auto savedBlock = flashFileBlock<model::MacroBlock>(flash, model::kMacroBlockAddress);
+  const auto config = flashFileBlock<model::ConfigBlock>(flash, model::kConfigBlockAddress);
   ASSERT_EQ(config->count, 1);
 
   ASSERT_EQ(savedBlock->count, 1);

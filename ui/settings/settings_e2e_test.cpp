@@ -129,13 +129,7 @@ class SettingsEndToEnd : public ::testing::Test {
     // The simulator writes its flash file when it ends.
     manager->stop();
     sim->stop();
-    const std::string bytes = readFile(flash);
-    auto block = std::make_unique<model::ConfigBlock>();
-    EXPECT_EQ(bytes.size(), 0x20000u);
-    if (bytes.size() == 0x20000u) {
-      std::memcpy(block.get(), bytes.data() + (model::kConfigBlockAddress - 0x08000000), sizeof *block);
-    }
-    return block;
+    return flashFileBlock<model::ConfigBlock>(flash, model::kConfigBlockAddress);
   }
 
   fs::path work, flash, simLog;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,20 @@ inline std::optional<std::string> findInPath(const std::string& name) {
 inline std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A simulator's flash file holds the flash from 0x08000000 on. The block of
+// type `Block` that stands at `address` in it; a blank one, and a failed
+// expectation, when the file is not the whole flash.
+template <class Block>
+std::unique_ptr<Block> flashFileBlock(const fs::path& file, std::uint32_t address) {
+  constexpr std::uint32_t kFlashBase = 0x08000000, kFlashSize = 0x20000;
+  const std::string bytes = readFile(file);
+  auto block = std::make_unique<Block>();
+  EXPECT_EQ(bytes.size(), kFlashSize) << file;
+  if (bytes.size() == kFlashSize && address >= kFlashBase && address - kFlashBase + sizeof(Block) <= kFlashSize)
+    std::memcpy(static_cast<void*>(block.get()), bytes.data() + (address - kFlashBase), sizeof(Block));
+  return block;
 }
 
 // Runs a short command and gives its standard output.
