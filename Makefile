@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: deps configure build test test-fuzz run package clean
+.PHONY: deps configure build test test-fuzz test-windows run package clean
 
 PRESET ?= default
 # Tests run side by side, one a core: each end-to-end test has an X server
@@ -27,6 +27,15 @@ test-fuzz: deps
 	  ctest --preset fuzz --output-on-failure; \
 	fi
 
+# The core, the adapter link and the command-line programs built for Windows
+# with mingw-w64 and tested under wine, in build-windows/ with a wine prefix
+# of its own (scripts/wine-session starts and stops its wine server).
+test-windows:
+	@scripts/install-deps --windows
+	cmake --preset windows
+	cmake --build --preset windows
+	scripts/wine-session $(CURDIR)/build-windows/wine-prefix ctest --preset windows --output-on-failure
+
 run: build
 	@scripts/run-manager
 
@@ -35,4 +44,4 @@ package: build
 	cmake --build --preset $(PRESET) --target package
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-fuzz build-windows

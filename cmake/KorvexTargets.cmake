@@ -4,6 +4,11 @@ include(GoogleTest)
 # Warnings for the project's own code: on, clean and fatal.
 function(korvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(WIN32)
+    # mingw's GCC 12 sees uninitialised values inside std::optional that
+    # the Linux GCC does not: shown, but not fatal.
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 # korvex_layer_root(OUT [DIR])

@@ -1,5 +1,6 @@
 #include "files/exchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,11 +87,28 @@ IoResult readInto(const std::string& path, std::vector<std::uint8_t>& buf, FileK
 }
 
 // File names proposed to the user: the ':' the record names often hold
-// becomes a blank where the format asks for it, and '/' always does, since
-// it would otherwise point the proposal into another folder.
+// becomes a blank where the format asks for it. Characters no file name
+// may hold on some system ('/' and '\\' would point the proposal into
+// another folder; * ? " < > | and control characters are refused by
+// Windows) always become blanks, and a name Windows keeps for a device
+// (CON, NUL, COM1, ..., also with an extension) gets a '_' after its stem.
+bool isReservedDeviceName(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.find('.'));
+  std::string upper;
+  for (char c : stem) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  while (!upper.empty() && upper.back() == ' ') upper.pop_back();
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
 std::string fileNameSafe(std::string name, bool replaceColon) {
-  for (char& c : name)
-    if (c == '/' || (replaceColon && c == ':')) c = ' ';
+  for (char& c : name) {
+    const bool refused = c == '/' || c == '\\' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+                         c == '|' || (static_cast<unsigned char>(c) < 0x20);
+    if (refused || (replaceColon && c == ':')) c = ' ';
+  }
+  if (isReservedDeviceName(name)) name.insert(std::min(name.find('.'), name.size()), "_");
   return name;
 }
 

@@ -1,9 +1,11 @@
 #include "files/exchange.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "files/md5.h"
@@ -278,7 +281,10 @@ TEST_F(Exchange, MacroImportOfANameWithoutItsNul) {
 // Special files chosen in the open dialog: the open failure at once, on
 // every import (a FIFO would block the window until someone writes to it).
 TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
-  auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(::getpid()));
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and device nodes are POSIX file kinds; the Windows refusals are in file_io_windows_test";
+#else
+  auto dir = std::filesystem::temp_directory_path() / ("korvex_special_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "pipe.kxc").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -307,10 +313,11 @@ TEST_F(Exchange, SpecialFilesGiveTheOpenFailureAtOnce) {
   }
   EXPECT_EQ(lib.count(), 1);
   std::filesystem::remove_all(dir);
+#endif
 }
 
 TEST_F(Exchange, ConfigImportOfWrongSizedFilesOnDisk) {
-  auto dir = std::filesystem::temp_directory_path() / ("korvex_exchange_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("korvex_exchange_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   auto good = vec(buildConfigFile(config("Imported", HostConsole::PS4)));
   for (std::size_t size : {863u, 865u}) {
@@ -514,6 +521,30 @@ TEST_F(Exchange, ExportsProposeNamesAndReportResults) {
   ASSERT_TRUE(curveFailed) << "a curve export that failed is reported";
   EXPECT_EQ(curveFailed->title, kTitleExportCurve);
   EXPECT_EQ(curveFailed->text, "\nFailed to export file!\n[Error Code:-1,13]");
+}
+
+// A proposed name is one every system can create in the chosen folder.
+TEST_F(Exchange, ProposedNamesHoldNoCharacterAFolderRefuses) {
+  const struct {
+    const char* name;
+    const char* proposed;  // the curve's proposal: the configuration name alone
+  } cases[] = {
+      {"a\\b*c?d\"e<f>g|h", "a b c d e f g h"},
+      {"CON", "CON_"},
+      {"nul.txt", "nul_.txt"},
+      {"Com7", "Com7_"},
+      {"LPT1.x.y", "LPT1_.x.y"},
+      {"COM0", "COM0"},
+      {"CONSOLE", "CONSOLE"},
+      {"AUXILIARY.kxl", "AUXILIARY.kxl"},
+  };
+  for (const auto& c : cases) {
+    GameConfig g = config(c.name, HostConsole::PS4);
+    EXPECT_EQ(planCurveExport(g, {}, {}).defaultFileName, c.proposed) << c.name;
+  }
+  // With the console tag after it, a reserved stem is no longer one.
+  add(config("PRN", HostConsole::PS4), model::key::kF1, model::kColorPalette[0]);
+  EXPECT_EQ(planConfigExport(lib, "PRN")->defaultFileName, "PRN(PS4)");
 }
 
 TEST_F(Exchange, ExportedConfigImportsBackUnchangedButForItsChoices) {

@@ -216,4 +216,6 @@ std::string executableFolder() {
   return folderOf(std::string(buf, static_cast<std::size_t>(n)));
 }
 
+void useBinaryStandardStreams() {}
+
 }  // namespace korvex::files

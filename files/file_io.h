@@ -42,6 +42,9 @@ IoResult readFileExact(const std::string& path, std::uint8_t* buffer, std::size_
 
 // Reads a whole file of at most `maxSize` bytes; a larger file gives -2.
 IoResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxSize);
+// Standard input's descriptor, on POSIX systems and in Windows' C runtime.
+inline constexpr int kStandardInput = 0;
+
 // The same from an open descriptor until its end (standard input of the
 // command-line tools, where a pipe is what the user asked for).
 IoResult readWholeStream(int fd, std::vector<std::uint8_t>& out, std::size_t maxSize);
@@ -57,5 +60,10 @@ IoResult writeFileAtomic(const std::string& path, std::span<const std::uint8_t> 
 
 // The folder that holds the running program, without a trailing slash.
 std::string executableFolder();
+
+// Makes standard input and output carry bytes as they are: Windows' text
+// mode would write every LF as CR LF and end input at a Ctrl-Z. Nothing to
+// do on POSIX systems.
+void useBinaryStandardStreams();
 
 }  // namespace korvex::files

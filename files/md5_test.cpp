@@ -33,6 +33,27 @@ TEST(Md5, Rfc1321TestSuite) {
   }
 }
 
+// Lengths around the padding's edges: the length field fits in the last
+// block up to 55 bytes, and needs a block of its own from 56 on.
+TEST(Md5, PaddingAtBlockEdges) {
+  const struct {
+    std::size_t length;
+    const char* hex;
+  } cases[] = {
+      {55, "d872aa0473a24da995ce4ac518ade767"},  {56, "e23567645846677c205de80f9779081b"},
+      {57, "1fe5e4a27e12484d7203d0b60c21c51f"},  {63, "4775b66278a8fc132ff80923378216cd"},
+      {64, "71e123b70c7aa64826fcfe472694cd1c"},  {65, "5949948f26e35203661075214faa3966"},
+      {119, "87f72c7241c5fe218bb4df8c0aba3232"}, {120, "bf240b8b7407fba3805adeec63a03b77"},
+      {128, "3e93b378458b77da96b2357c3bda8cc2"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> data(c.length);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    EXPECT_EQ(toHex(md5(data)), c.hex) << c.length << " bytes";
+  }
+  EXPECT_EQ(toHex(md5(bytes(std::string(1000000, 'a')))), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
 TEST(Md5, DigestFieldIsZeroedWithoutTouchingTheImage) {
   std::vector<std::uint8_t> image(40);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 1);

@@ -1,12 +1,11 @@
 #include "files/news_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace korvex::files {
@@ -101,9 +100,9 @@ TEST(NewsRecord, DigestIgnoresUnreadAndMarkReadReseals) {
 class NewsIntake : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/korvex_news_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("korvex_news_" + std::to_string(random()) + std::to_string(random()));
+    ASSERT_TRUE(fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::uint8_t> fileBytes() const {

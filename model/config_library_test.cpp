@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/key_codes.h"
+#include "model/text_codec.h"
 
 namespace korvex::model {
 namespace {
@@ -178,6 +179,9 @@ TEST_F(ConfigLibraryTest, NameLengthsAsStored) {
 
   // Typed text longer than the field is cut, and never inside a character:
   // 14 three-byte characters keep 13 (39 bytes) when new, 12 on a rename.
+  if (!TextCodec::system().isPassthrough()) {
+    GTEST_SKIP() << "cuts UTF-8 record text; record text here is in " << TextCodec::system().charset();
+  }
   std::string wide;
   for (int k = 0; k < 14; ++k) wide += "\xE4\xB8\xAD";
   const int j = add(wide);

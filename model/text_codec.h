@@ -1,7 +1,8 @@
 #pragma once
 // Conversion between UI text (UTF-8 std::string) and record text: the 8-bit
 // text that names hold in records and files, in the character set of the
-// process's locale (LC_CTYPE, nl_langinfo(CODESET)).
+// process's locale (LC_CTYPE, nl_langinfo(CODESET)) on POSIX systems, the
+// thread's ANSI code page on Windows ("CP936"; text_codec_windows.cpp).
 //
 // A UTF-8 locale, and the C/POSIX locale (whose "ANSI_X3.4-1968" set is a
 // subset of UTF-8 and would otherwise turn every non-ASCII name into '?'),
@@ -57,6 +58,11 @@ std::string_view cutRecordText(std::string_view record, std::size_t maxBytes);
 // The longest prefix of at most `maxBytes` bytes that splits no well-formed
 // UTF-8 sequence (a stray byte counts as a character of its own).
 std::string_view cutUtf8(std::string_view utf8, std::size_t maxBytes);
+
+// UTF-8 and UTF-16, as Windows' wide functions take names and paths. An
+// ill-formed byte or a lone surrogate becomes U+FFFD.
+std::u16string utf16FromUtf8(std::string_view utf8);
+std::string utf8FromUtf16(std::u16string_view utf16);
 
 // True when the bytes are well-formed UTF-8 throughout (no overlong forms,
 // surrogates or values beyond U+10FFFF).

@@ -8,6 +8,10 @@
 
 #include "model/game_config.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace korvex::model {
 namespace {
 
@@ -68,6 +72,7 @@ TEST(TextCodec, LegacyCharsetsConvertAndCutOnCharacterBoundaries) {
   EXPECT_EQ(latin.cut("caf\xE9", 3), "caf");
 }
 
+#ifndef _WIN32
 TEST(TextCodec, SystemCodecFollowsTheLocale) {
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   if (std::setlocale(LC_CTYPE, "C") == nullptr) GTEST_SKIP();
@@ -79,6 +84,38 @@ TEST(TextCodec, SystemCodecFollowsTheLocale) {
     EXPECT_EQ(cutRecordText("\xE4\xB8\xAD\xE6\x96\x87", 5), "\xE4\xB8\xAD");
   }
   std::setlocale(LC_CTYPE, saved.c_str());
+}
+#else
+TEST(TextCodec, SystemCodecIsTheAnsiCodePage) {
+  const std::string name = "CP" + std::to_string(GetACP());
+  EXPECT_EQ(TextCodec::system().charset(), name);
+  EXPECT_EQ(TextCodec::system().isPassthrough(), GetACP() == CP_UTF8);
+  EXPECT_EQ(fromRecordText(toRecordText("Halo 5")), "Halo 5");
+}
+#endif
+
+// A character beyond the basic plane is one character, not two halves: a
+// code page that holds it takes it whole, one that does not gives one '?'.
+TEST(TextCodec, CharactersBeyondTheBasicPlaneGoWhole) {
+  const std::string utf8 = "a\xF0\x9F\x98\x80" "b";  // a😀b
+  TextCodec gb18030("GB18030");
+  if (gb18030.isPassthrough()) GTEST_SKIP() << "no GB18030 code page";
+  const std::string record = gb18030.toRecord(utf8);
+  EXPECT_EQ(record, "a\x94\x39\xFC\x36" "b");
+  EXPECT_EQ(gb18030.fromRecord(record), utf8);
+  EXPECT_EQ(gb18030.cut(record, 4), "a");
+  EXPECT_EQ(gb18030.cut(record, 5), "a\x94\x39\xFC\x36");
+  EXPECT_EQ(TextCodec("CP1252").toRecord(utf8), "a?b");
+}
+
+TEST(TextCodec, Utf16RoundTripsEveryPlaneAndMarksBrokenUnits) {
+  const std::string utf8 = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";  // Aé中😀
+  const std::u16string utf16 = utf16FromUtf8(utf8);
+  EXPECT_EQ(utf16, (std::u16string{u'A', 0x00E9, 0x4E2D, 0xD83D, 0xDE00}));
+  EXPECT_EQ(utf8FromUtf16(utf16), utf8);
+  EXPECT_EQ(utf16FromUtf8("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_EQ(utf8FromUtf16(std::u16string{u'x', 0xD83D, u'y'}), "x\xEF\xBF\xBDy");
+  EXPECT_EQ(utf8FromUtf16(std::u16string{0xDE00}), "\xEF\xBF\xBD");
 }
 
 TEST(TextCodec, FieldsAreReadAndWrittenInsideTheirBounds) {

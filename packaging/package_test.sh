@@ -55,7 +55,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g')
 # The libraries the programs link: dpkg-shlibdeps must have found them.
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 zlib1g libpugixml1v5 libssl3; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 zlib1g libpugixml1v5; do
   grep -qxF "$lib" <<<"$depends_names" || fail "Depends lacks $lib: $depends"
 done
 if grep -q -- '-dev$' <<<"$depends_names"; then fail "Depends names a development package: $depends"; fi

@@ -20,7 +20,7 @@ class FakeWatcher : public DeviceWatcher {
   std::map<std::string, InstallState> states;  // by upper-case name; Ready otherwise
 
   std::vector<std::string> enumerate() override { return present; }
-  int fd() const override { return -1; }
+  Waitable fd() const override { return kNoWaitable; }
   std::vector<DeviceChange> process() override { return std::exchange(pending, {}); }
   InstallState installState(const std::string& name) override {
     auto it = states.find(name);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/virtual/virtual_folder.h"
+#ifndef _WIN32
 #include "platform/linux/hidraw_transport.h"
 #include "platform/linux/udev_watcher.h"
-#include "platform/virtual/virtual_folder.h"
+#endif
 
 namespace korvex::platform {
 namespace {
@@ -40,6 +42,7 @@ TEST(AdapterIdentity, UsbIdentifierIsUpperCaseHex) {
   EXPECT_EQ(usbIdentifier(0x1, 0xab), "VID_0001&PID_00AB");
 }
 
+#ifndef _WIN32
 TEST(AdapterIdentity, HidrawNamesSurviveUpperCasing) {
   struct Case {
     const char* name;
@@ -64,6 +67,8 @@ TEST(AdapterIdentity, HidrawNamesSurviveUpperCasing) {
     }
   }
 }
+
+#endif
 
 TEST(AdapterIdentity, VirtualNamesStayInsideTheFolder) {
   struct Case {
@@ -95,6 +100,7 @@ TEST(AdapterIdentity, VirtualNamesStayInsideTheFolder) {
   EXPECT_EQ(virtualFileNameOf(upperCase(made)).value_or(""), "VID_0E3A&PID_B371-42");
 }
 
+#ifndef _WIN32
 TEST(AdapterIdentity, HidIdParsing) {
   using Ids = std::optional<std::pair<std::uint16_t, std::uint16_t>>;
   EXPECT_EQ(parseHidId("0003:00000E3A:0000B370"), (Ids{{0x0E3A, 0xB370}}));
@@ -106,10 +112,12 @@ TEST(AdapterIdentity, HidIdParsing) {
   EXPECT_EQ(hidrawDeviceName("/dev/hidraw2", Ids{{0x0E3A, 0xB372}}), "/dev/hidraw2?VID_0E3A&PID_B372");
   EXPECT_EQ(hidrawDeviceName("/dev/hidraw2", Ids{}), "/dev/hidraw2");
 }
+#endif
 
 }  // namespace
 }  // namespace korvex::platform
 
+#ifndef _WIN32
 namespace korvex::platform {
 namespace {
 
@@ -128,3 +136,4 @@ TEST(HidrawNames, RemovalKeepsTheIdentityGivenAtArrival) {
 
 }  // namespace
 }  // namespace korvex::platform
+#endif

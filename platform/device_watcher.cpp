@@ -1,26 +1,6 @@
 #include "platform/device_watcher.h"
 
-#include <sys/epoll.h>
-#include <unistd.h>
-
 namespace korvex::platform {
-
-CompositeWatcher::CompositeWatcher(std::vector<std::unique_ptr<DeviceWatcher>> parts)
-    : parts_(std::move(parts)) {
-  epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  if (epollFd_ < 0) return;
-  for (auto& part : parts_) {
-    if (part->fd() < 0) continue;
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = part->fd();
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, part->fd(), &ev);
-  }
-}
-
-CompositeWatcher::~CompositeWatcher() {
-  if (epollFd_ >= 0) ::close(epollFd_);
-}
 
 std::vector<std::string> CompositeWatcher::enumerate() {
   std::vector<std::string> names;
@@ -31,9 +11,7 @@ std::vector<std::string> CompositeWatcher::enumerate() {
   return names;
 }
 
-std::vector<DeviceChange> CompositeWatcher::process() {
-  // Level-triggered epoll: draining every part clears the readiness of the
-  // set, so the caller's notifier stays quiet until the next event.
+std::vector<DeviceChange> CompositeWatcher::processParts() {
   std::vector<DeviceChange> changes;
   for (auto& part : parts_) {
     auto more = part->process();

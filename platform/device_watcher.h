@@ -1,12 +1,16 @@
 #pragma once
-// Follows devices coming and going. A watcher hands out a file descriptor
-// that becomes readable when events are pending; the UI event loop watches
-// it (a socket notifier) and calls process() then. Nothing here polls or
-// spends CPU while idle.
+// Follows devices coming and going. A watcher hands out a waitable (a file
+// descriptor that becomes readable, a handle that becomes signalled on
+// Windows) that is ready when events are pending; the UI event loop watches
+// it (a socket or event notifier) and calls process() then. Nothing here
+// spends CPU while idle, apart from the Windows interface-list check where
+// the system gives no notifications (platform/windows/hid_watcher.h).
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/waitable.h"
 
 namespace korvex::platform {
 
@@ -31,9 +35,9 @@ class DeviceWatcher {
 
   // Names of the devices present now, in a stable order.
   virtual std::vector<std::string> enumerate() = 0;
-  // Readable when process() has something to report; -1 when the watcher
-  // cannot follow changes (it still enumerates).
-  virtual int fd() const = 0;
+  // Ready when process() has something to report; kNoWaitable when the
+  // watcher cannot follow changes (it still enumerates).
+  virtual Waitable fd() const = 0;
   // Reads every pending event without blocking.
   virtual std::vector<DeviceChange> process() = 0;
   // Whether the named device (as reported by this watcher) is ready. A name
@@ -43,7 +47,8 @@ class DeviceWatcher {
   virtual bool owns(const std::string& name) const = 0;
 };
 
-// Several watchers behind one descriptor (an epoll set of theirs).
+// Several watchers behind one waitable: an epoll set of theirs, or on
+// Windows an event a relay thread sets when one of theirs is signalled.
 class CompositeWatcher final : public DeviceWatcher {
  public:
   explicit CompositeWatcher(std::vector<std::unique_ptr<DeviceWatcher>> parts);
@@ -52,18 +57,24 @@ class CompositeWatcher final : public DeviceWatcher {
   CompositeWatcher& operator=(const CompositeWatcher&) = delete;
 
   std::vector<std::string> enumerate() override;
-  int fd() const override { return epollFd_; }
+  Waitable fd() const override;
   std::vector<DeviceChange> process() override;
   InstallState installState(const std::string& name) override;
   bool owns(const std::string& name) const override;
 
  private:
+  // Every part's pending events, in the order of the parts.
+  std::vector<DeviceChange> processParts();
+
   std::vector<std::unique_ptr<DeviceWatcher>> parts_;
-  int epollFd_ = -1;
+  // The waitable joining the parts' (composite_watcher_*.cpp).
+  struct Joined;
+  std::unique_ptr<Joined> joined_;
 };
 
-// The watcher the manager and korvexctl use: real adapters through udev and
-// virtual adapters in the user's virtual-adapter folder. A part that cannot
+// The watcher the manager and korvexctl use: real adapters (through udev,
+// or Windows' HID interface list) and virtual adapters in the user's
+// virtual-adapter folder. A part that cannot
 // start (no udev, unusable folder) is left out; `problems` receives one line
 // per part left out.
 std::unique_ptr<DeviceWatcher> makeSystemWatcher(std::vector<std::string>* problems = nullptr);

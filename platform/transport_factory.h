@@ -1,6 +1,7 @@
 #pragma once
-// The transport for a device name: a virtual adapter socket for
-// "virtual:..." names, a hidraw node for everything else.
+// The transport for a device name: a virtual adapter (socket, or named pipe
+// on Windows) for "virtual:..." names, a hidraw node (a HID interface on
+// Windows) for everything else.
 
 #include <optional>
 #include <string>

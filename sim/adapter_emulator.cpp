@@ -1,11 +1,10 @@
 #include "sim/adapter_emulator.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "device/boot_image.h"
@@ -506,8 +505,9 @@ std::vector<std::uint8_t> AdapterEmulator::readFlash(std::uint32_t address, std:
 
 bool AdapterEmulator::loadFlash(const std::string& path, std::string& error) {
   // A FIFO or a device would block the read or never end it.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     error = "flash file " + path + " is not a regular file";
     return false;
   }
@@ -556,8 +556,12 @@ bool AdapterEmulator::saveFlash(const std::string& path, std::string& error) con
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot replace flash file " + path + ": " + std::strerror(errno);
+  // std::rename may refuse an existing target (Windows does); the file
+  // system library's rename replaces it on every system.
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot replace flash file " + path + ": " + ec.message();
     std::remove(temporary.c_str());
     return false;
   }

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <fstream>
-#include <unistd.h>
 
 #include "device/boot_image.h"
 #include "device/device_link.h"
@@ -129,7 +129,7 @@ TEST(AdapterEmulatorTest, ReplugAfterAPrepareJobReportsTheNewBootLoader) {
 // The manual road: the first phase, the simulator ended (unplugged) and
 // started again on its flash file (plugged back in).
 TEST(AdapterEmulatorTest, AStartOnTheFlashOfAFinishedFirstPhaseIsTheReplug) {
-  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_replug_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_replug_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "flash.bin").string();
   std::string error;
@@ -170,7 +170,7 @@ TEST(AdapterEmulatorTest, OwnUpgradeFailsVerificationWithoutASoundUpdateImage) {
 }
 
 TEST(AdapterEmulatorTest, FlashFileRoundTripsAndRefusesAWrongSize) {
-  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_test_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("korvex_sim_test_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "flash.bin").string();
   EmulatorSettings settings;
@@ -181,10 +181,13 @@ TEST(AdapterEmulatorTest, FlashFileRoundTripsAndRefusesAWrongSize) {
   std::string error;
   ASSERT_TRUE(first.saveFlash(path, error)) << error;
   EXPECT_EQ(std::filesystem::file_size(path), kFlashSize);
+  // Saving again replaces the file the first save left.
+  program(first, device::kMacroBlockAddress + 3, {6});
+  ASSERT_TRUE(first.saveFlash(path, error)) << error;
 
   AdapterEmulator second;
   ASSERT_TRUE(second.loadFlash(path, error)) << error;
-  EXPECT_EQ(second.readFlash(device::kMacroBlockAddress, 3), (std::vector<std::uint8_t>{9, 8, 7}));
+  EXPECT_EQ(second.readFlash(device::kMacroBlockAddress, 4), (std::vector<std::uint8_t>{9, 8, 7, 6}));
   EXPECT_EQ(second.deviceInfo().bootVersion(), (device::Version{1, 2, 3}));
 
   std::filesystem::resize_file(path, kFlashSize - 1);

@@ -80,6 +80,12 @@ VirtualAdapterServer::VirtualAdapterServer(std::string folder, std::string fileN
 
 VirtualAdapterServer::~VirtualAdapterServer() { withdraw(); }
 
+bool VirtualAdapterServer::published() const { return listenFd_ >= 0; }
+
+std::size_t VirtualAdapterServer::connections() const { return clients_.size(); }
+
+std::string VirtualAdapterServer::socketPath() const { return folder_ + "/" + fileName_; }
+
 bool VirtualAdapterServer::publish(std::string* error) {
   if (listenFd_ >= 0) return true;
   const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -158,7 +164,7 @@ void VirtualAdapterServer::acceptAll() {
   }
 }
 
-bool VirtualAdapterServer::serveOnce(int timeoutMs, const Handler& handler, int wakeFd) {
+bool VirtualAdapterServer::serveOnce(int timeoutMs, const Handler& handler, Waitable wakeFd) {
   std::vector<pollfd> fds;
   fds.push_back({wakeFd, POLLIN, 0});  // a negative fd is skipped by poll
   fds.push_back({listenFd_, POLLIN, 0});

@@ -5,7 +5,10 @@
 // The folder is $XDG_RUNTIME_DIR/korvex, or /tmp/korvex-<uid> when no
 // usable runtime folder is set. It is created 0700 and must belong to the
 // user and be closed to others: a folder someone else could write to would
-// let them pose as an adapter and receive the flash writes.
+// let them pose as an adapter and receive the flash writes. On Windows it
+// is %LOCALAPPDATA%\korvex, private to the user by the profile's rights, and
+// holds one marker file per adapter in place of the socket, naming the
+// adapter's pipe.
 //
 // A socket's file name is its adapter's identifier, a dash and the
 // simulator's process id ("VID_0E3A&PID_B370-1234"); the device name is
@@ -21,6 +24,9 @@
 namespace korvex::platform {
 
 inline constexpr std::string_view kVirtualPrefix = "virtual:";
+// The longest socket file name: room for the folder, a slash and the name
+// in sockaddr_un::sun_path.
+inline constexpr std::size_t kMaxVirtualFileName = 48;
 
 // The folder for the current user, or nothing with `error` set. With
 // `create`, a missing folder is made (0700); otherwise a missing one is an

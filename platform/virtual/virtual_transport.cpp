@@ -115,6 +115,8 @@ void VirtualTransport::drain() {
   }
 }
 
+bool VirtualTransport::isOpen() const { return fd_ >= 0; }
+
 void VirtualTransport::close() {
   if (fd_ >= 0) {
     ::close(fd_);

@@ -1,6 +1,8 @@
 #pragma once
 // Reports to and from a virtual adapter: a local SOCK_SEQPACKET socket in
-// the virtual-adapter folder, one whole 65-byte report per packet.
+// the virtual-adapter folder, one whole 65-byte report per packet; on
+// Windows the message-mode pipe that the adapter's marker file names, one
+// report per message (virtual_transport_windows.cpp).
 
 #include <optional>
 #include <string>
@@ -23,20 +25,30 @@ class VirtualTransport final : public device::HidTransport {
   // within kConnectTimeoutMs, else the connect errno. Packets already
   // waiting on the new connection are dropped.
   std::int32_t open(const std::string& path) override;
+#ifndef _WIN32
   // Takes over a connected descriptor (one end of a SOCK_SEQPACKET pair in
   // tests), made non-blocking and drained like a fresh connection.
   void adopt(int fd);
+#endif
   void close() override;
-  bool isOpen() const override { return fd_ >= 0; }
+  bool isOpen() const override;
   std::int32_t read(device::Report& report, int timeoutMs) override;
   std::int32_t write(const device::Report& report, int timeoutMs) override;
 
  private:
   void drain();
   std::optional<std::string> folder_;
+#ifdef _WIN32
+  void* pipe_ = nullptr;   // HANDLE of the connected pipe
+  void* event_ = nullptr;  // the transfers' overlapped event
+  void* lock_ = nullptr;   // the adapter's lock file, held while open
+#else
   int fd_ = -1;
   int lockFd_ = -1;  // the adapter's lock file, held while open
+#endif
 };
+
+#ifndef _WIN32
 
 // What a file in the virtual-adapter folder is, found without blocking.
 enum class SocketProbe {
@@ -59,5 +71,7 @@ int connectSeqPacket(const std::string& socketPath, int timeoutMs = kConnectTime
 // packet's real length (longer than `capacity` when it was cut), 0 when the
 // peer closed, -errno on failure.
 long receivePacket(int fd, void* buf, std::size_t capacity);
+
+#endif
 
 }  // namespace korvex::platform

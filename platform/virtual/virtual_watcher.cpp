@@ -20,6 +20,8 @@ VirtualWatcher::~VirtualWatcher() {
   if (inotifyFd_ >= 0) ::close(inotifyFd_);
 }
 
+Waitable VirtualWatcher::fd() const { return inotifyFd_; }
+
 bool VirtualWatcher::start(std::string* error) {
   if (inotifyFd_ >= 0) return true;
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

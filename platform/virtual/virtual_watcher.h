@@ -1,7 +1,7 @@
 #pragma once
-// Follows the virtual-adapter folder with inotify: a socket that appears is
-// an arrival, one that goes away a removal, exactly like plugging a real
-// adapter in and out.
+// Follows the virtual-adapter folder with inotify (a change notification
+// on Windows): a socket (marker) that appears is an arrival, one that goes
+// away a removal, exactly like plugging a real adapter in and out.
 
 #include <set>
 #include <string>
@@ -22,7 +22,7 @@ class VirtualWatcher final : public DeviceWatcher {
   bool start(std::string* error);
 
   std::vector<std::string> enumerate() override;
-  int fd() const override { return inotifyFd_; }
+  Waitable fd() const override;
   std::vector<DeviceChange> process() override;
   InstallState installState(const std::string& name) override;
   bool owns(const std::string& name) const override;
@@ -32,7 +32,11 @@ class VirtualWatcher final : public DeviceWatcher {
  private:
   void rescan(std::vector<DeviceChange>& changes);
   std::string folder_;
+#ifdef _WIN32
+  void* change_ = nullptr;  // the folder's change notification handle
+#else
   int inotifyFd_ = -1;
+#endif
   // Sockets seen, so that a removal is reported only for a socket whose
   // arrival was (or whose presence was enumerated).
   std::set<std::string> present_;

@@ -15,7 +15,7 @@ bool writeImage(const std::filesystem::path& path, const std::vector<std::uint8_
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "korvex_boot_image_gen: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "korvex_boot_image_gen: cannot write %s\n", path.string().c_str());
     return false;
   }
   return true;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "korvex_boot_image_gen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "korvex_boot_image_gen: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
     return 1;
   }
   const bool ok = writeImage(dir / "Korvex_Boot.bin", boot::makeImage(boot::Kind::BootLoader, boot::kBootLoaderSize)) &&

@@ -1,4 +1,9 @@
 # Drives korvex-files the way a user does: verify, show | pack, and errors.
+# With EMULATOR (wine), the programs are Windows ones run under it.
+if(EMULATOR)
+  set(TOOL ${EMULATOR} ${TOOL})
+  set(SAMPLES ${EMULATOR} ${SAMPLES})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -93,15 +98,18 @@ if(NOT rc EQUAL 0 OR NOT a STREQUAL b)
 endif()
 
 # A FIFO is neither read nor written, and nothing waits for it (a blocked
-# command would run into the time-out).
-execute_process(COMMAND mkfifo ${WORK}/fifo.kxc ${WORK}/fifo.json)
-foreach(args "verify;${WORK}/fifo.kxc" "show;${WORK}/fifo.kxc" "pack;${WORK}/fifo.json;${WORK}/x.kxc"
-             "pack;${WORK}/tidy.json;${WORK}/fifo.kxc")
-  execute_process(COMMAND ${TOOL} ${args} TIMEOUT 10 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "fifo\\.(kxc|json): (cannot open|cannot write): not a regular file")
-    message(FATAL_ERROR "${args}: exit ${rc}\n${out}${err}")
-  endif()
-endforeach()
+# command would run into the time-out). FIFOs are a POSIX file kind: the
+# Windows build's refusals are tested in file_io_windows_test.
+if(NOT EMULATOR)
+  execute_process(COMMAND mkfifo ${WORK}/fifo.kxc ${WORK}/fifo.json)
+  foreach(args "verify;${WORK}/fifo.kxc" "show;${WORK}/fifo.kxc" "pack;${WORK}/fifo.json;${WORK}/x.kxc"
+               "pack;${WORK}/tidy.json;${WORK}/fifo.kxc")
+    execute_process(COMMAND ${TOOL} ${args} TIMEOUT 10 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "fifo\\.(kxc|json): (cannot open|cannot write): not a regular file")
+      message(FATAL_ERROR "${args}: exit ${rc}\n${out}${err}")
+    endif()
+  endforeach()
+endif()
 
 # pack names a format version no manager reads, and says when the digest
 # it was given is not the packed file's.

@@ -1,8 +1,6 @@
 // korvex-files: check, show and build the manager's configuration, macro,
 // curve and news files from the command line; check and show backups.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -94,7 +92,7 @@ int pack(const std::string& jsonPath, const std::string& outPath) {
   std::vector<std::uint8_t> text;
   // Standard input may be a pipe, which is what the user asked for; a named
   // file must be a regular one.
-  const IoResult r = isStandardInput(jsonPath) ? korvex::files::readWholeStream(STDIN_FILENO, text, kMaxInput)
+  const IoResult r = isStandardInput(jsonPath) ? korvex::files::readWholeStream(korvex::files::kStandardInput, text, kMaxInput)
                                                : korvex::files::readWholeFile(jsonPath, text, kMaxInput);
   if (!r.ok()) {
     std::cerr << jsonPath << ": " << readError(r) << '\n';
@@ -135,6 +133,8 @@ int pack(const std::string& jsonPath, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Packed files go to standard output byte for byte on every system.
+  korvex::files::useBinaryStandardStreams();
   if (argc < 2) return usage();
   std::string cmd = argv[1];
   if ((cmd == "--help" || cmd == "-h") && argc == 2) {

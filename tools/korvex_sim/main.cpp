@@ -2,16 +2,12 @@
 // socket appears in the virtual-adapter folder when it starts and goes away
 // when it ends, which the manager sees as plugging the adapter in and out.
 
-#include <sys/prctl.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +16,10 @@
 #include "device/version.h"
 #include "korvex_version.h"
 #include "platform/adapter_identity.h"
+#include "platform/process.h"
 #include "platform/virtual/virtual_adapter_server.h"
 #include "platform/virtual/virtual_folder.h"
+#include "platform/waitable.h"
 #include "sim/adapter_emulator.h"
 #include "tools/korvex_sim/sim_options.h"
 
@@ -32,7 +30,12 @@ using Clock = std::chrono::steady_clock;
 
 // Each event is one line, flushed at once, so a test or a user following
 // the output sees it as it happens.
-void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#ifdef __MINGW_PRINTF_FORMAT
+#define KORVEX_SIM_PRINTF __MINGW_PRINTF_FORMAT  // mingw's C99 printf, not the system's
+#else
+#define KORVEX_SIM_PRINTF printf
+#endif
+void say(const char* format, ...) __attribute__((format(KORVEX_SIM_PRINTF, 1, 2)));
 void say(const char* format, ...) {
   std::printf("korvex-sim: ");
   va_list args;
@@ -126,7 +129,9 @@ int run(const sim::SimOptions& options) {
   sim::AdapterEmulator emulator(options.emulator);
   std::string error;
   if (options.flashFile) {
-    if (::access(options.flashFile->c_str(), F_OK) == 0) {
+    std::error_code ec;
+    const std::u8string file8(options.flashFile->begin(), options.flashFile->end());
+    if (std::filesystem::exists(std::filesystem::path(file8), ec)) {
       if (!emulator.loadFlash(*options.flashFile, error)) {
         std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
         return 2;
@@ -144,24 +149,17 @@ int run(const sim::SimOptions& options) {
     return 1;
   }
 
-  // Ending by a signal goes through the loop, so the socket is removed.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
-  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
-  const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
-  ::signal(SIGPIPE, SIG_IGN);
-  // Sleeps for the latency end within microseconds, not the default 50.
-  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  // Ending by a signal (Ctrl-C or closing the console on Windows) goes
+  // through the loop, so the socket is removed.
+  const platform::StopRequest stop(true);
+  platform::prepareServingProcess();
 
   // Sockets of simulators that were killed would be listed as adapters.
   for (const std::string& dead : platform::VirtualAdapterServer::removeDeadSockets(*folder)) {
     say("removed %s, left by a simulator that no longer runs", dead.c_str());
   }
 
-  const std::string file = platform::virtualSocketFileName(options.productId, ::getpid());
+  const std::string file = platform::virtualSocketFileName(options.productId, platform::currentProcessId());
   platform::VirtualAdapterServer server(*folder, file);
   if (!server.publish(&error)) {
     std::fprintf(stderr, "korvex-sim: %s\n", error.c_str());
@@ -224,7 +222,7 @@ int run(const sim::SimOptions& options) {
       const int quiet = msUntil(lastActivity + std::chrono::milliseconds(200));
       timeout = timeout < 0 ? quiet : std::min(timeout, quiet);
     }
-    if (!server.serveOnce(timeout, handler, signalFd)) break;
+    if (!server.serveOnce(timeout, handler, stop.waitable())) break;
 
     if (Clock::now() - lastActivity >= std::chrono::milliseconds(200)) {
       log.flush();

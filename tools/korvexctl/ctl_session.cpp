@@ -1,35 +1,26 @@
 #include "tools/korvexctl/ctl_session.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <algorithm>
 #include <utility>
 
 #include "platform/transport_factory.h"
 
 namespace korvex::ctl {
 
-QueueSink::QueueSink() { eventFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+QueueSink::QueueSink() = default;
 
-QueueSink::~QueueSink() {
-  if (eventFd_ >= 0) ::close(eventFd_);
-}
+QueueSink::~QueueSink() = default;
 
 void QueueSink::post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back({window, message, wParam, lParam});
   }
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
+  wake_.raise();
 }
 
 std::deque<Message> QueueSink::take() {
-  std::uint64_t count = 0;
-  [[maybe_unused]] const ssize_t n = ::read(eventFd_, &count, sizeof count);
+  wake_.clear();
   std::lock_guard lock(mutex_);
   return std::exchange(queue_, {});
 }
@@ -66,12 +57,6 @@ Session::Session(std::unique_ptr<platform::DeviceWatcher> watcher)
       link_, *watcher_, timers_, sink_,
       platform::DiscoveryHooks{[this](device::WindowId owner) { worker_->postTask(device::UsbTask::ReadDeviceInfo, owner); },
                                {}});
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
-  signalFd_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
 Session::~Session() {
@@ -80,7 +65,6 @@ Session::~Session() {
   worker_->cancelTask();
   worker_->stop();
   worker_->join();
-  if (signalFd_ >= 0) ::close(signalFd_);
 }
 
 std::int32_t Session::start() { return worker_->startWorker(kMainWindow); }
@@ -109,16 +93,14 @@ Session::Wait Session::run(const std::function<bool(const Message&)>& onMessage,
       const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now()).count();
       waitMs = static_cast<int>(std::max<long long>(0, ms));
     }
-    pollfd fds[3] = {{sink_.fd(), POLLIN, 0}, {watcher_->fd(), POLLIN, 0}, {signalFd_, POLLIN, 0}};
-    const int n = ::poll(fds, 3, waitMs);
-    if (n <= 0) continue;
-    if (fds[2].revents & POLLIN) {
+    const platform::Waitable items[3] = {stop_.waitable(), watcher_->fd(), sink_.fd()};
+    const int ready = platform::waitAny(items, waitMs);
+    if (ready == 0) {
       // Taken, so the next wait (for the stopped task's end) waits again.
-      signalfd_siginfo info{};
-      [[maybe_unused]] const ssize_t got = ::read(signalFd_, &info, sizeof info);
+      stop_.take();
       return Wait::Interrupted;
     }
-    if (fds[1].revents & POLLIN) discovery_->processWatcher();
+    if (ready == 1) discovery_->processWatcher();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "device/usb_worker.h"
 #include "platform/adapter_discovery.h"
 #include "platform/device_watcher.h"
+#include "platform/waitable.h"
 
 namespace korvex::ctl {
 
@@ -33,7 +34,7 @@ struct Message {
   std::intptr_t lParam;
 };
 
-// A MessageSink whose messages wait in a queue; its descriptor is readable
+// A MessageSink whose messages wait in a queue; its waitable is ready
 // while the queue holds something.
 class QueueSink final : public device::MessageSink {
  public:
@@ -43,12 +44,12 @@ class QueueSink final : public device::MessageSink {
   QueueSink& operator=(const QueueSink&) = delete;
   void post(device::WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   std::deque<Message> take();
-  int fd() const { return eventFd_; }
+  platform::Waitable fd() const { return wake_.waitable(); }
 
  private:
   std::mutex mutex_;
   std::deque<Message> queue_;
-  int eventFd_ = -1;
+  platform::WakeEvent wake_;
 };
 
 // Repeating timers as deadlines of the loop.
@@ -72,6 +73,8 @@ class LoopTimers final : public platform::TimerService {
 
 class Session {
  public:
+  // Made before any thread of the program starts (the stop request's
+  // signals are held back in every thread).
   explicit Session(std::unique_ptr<platform::DeviceWatcher> watcher);
   ~Session();
 
@@ -92,6 +95,7 @@ class Session {
            std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
  private:
+  platform::StopRequest stop_;
   std::unique_ptr<platform::DeviceWatcher> watcher_;
   QueueSink sink_;
   std::deque<Message> backlog_;  // taken from the sink, not yet given out
@@ -99,7 +103,6 @@ class Session {
   device::DeviceLink link_;
   std::unique_ptr<device::UsbWorker> worker_;
   std::unique_ptr<platform::AdapterDiscovery> discovery_;
-  int signalFd_ = -1;
 };
 
 }  // namespace korvex::ctl

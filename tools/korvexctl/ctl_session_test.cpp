@@ -16,7 +16,7 @@ namespace {
 class NoDevices final : public platform::DeviceWatcher {
  public:
   std::vector<std::string> enumerate() override { return {}; }
-  int fd() const override { return -1; }
+  platform::Waitable fd() const override { return platform::kNoWaitable; }
   std::vector<platform::DeviceChange> process() override { return {}; }
   platform::InstallState installState(const std::string&) override { return platform::InstallState::Failed; }
   bool owns(const std::string&) const override { return false; }

@@ -1,35 +1,55 @@
 #!/bin/bash
 # korvexctl against a korvex-sim virtual adapter, in a runtime folder of its
 # own. Usage: korvexctl_e2e_test.sh KORVEX_SIM KORVEXCTL CASE [KORVEX_FILES KORVEX_FILES_SAMPLES]
+#
+# With KORVEX_E2E_WINE set to wine, the programs are the Windows build run
+# under it: the adapters' folder is then the wine user's, shared by every
+# case (ctest runs them one at a time), the simulator ends on SIGINT (its
+# console's Ctrl-C) and the programs' lines end in CR LF.
 set -u
 sim=$1 ctl=$2 case=$3 files=${4:-} samples=${5:-}
+run=${KORVEX_E2E_WINE:-}
 export XDG_RUNTIME_DIR=$(mktemp -d)
-trap 'kill $simpid 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+if [ -n "$run" ]; then
+  folder=$(winepath -u "$($run cmd /c echo %LOCALAPPDATA% | tr -d '\r')")/korvex
+  stop_signal=INT
+else
+  folder=$XDG_RUNTIME_DIR/korvex
+  stop_signal=TERM
+fi
+trap 'kill -s $stop_signal $simpid 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 simpid=
 
 fail() { echo "FAIL: $*"; echo "--- korvex-sim said:"; cat "$XDG_RUNTIME_DIR/sim.log"; exit 1; }
 
-# Starts the simulator and waits until its socket is there (its own: one
-# left by a killed simulator may be there too).
+# The process id in the adapter name a simulator logged, which under wine
+# is the Windows one.
+adapter_id() {
+  sed -n 's/^korvex-sim: adapter virtual:VID_0E3A&PID_B37.-\([0-9]*\) plugged in.*/\1/p' "$1" | head -1
+}
+
+# Starts the simulator and waits until it says its socket is there; $simid
+# is the id its adapter's name carries.
 start_sim() {
-  "$sim" "$@" >"$XDG_RUNTIME_DIR/sim.log" 2>&1 &
+  $run "$sim" "$@" >"$XDG_RUNTIME_DIR/sim.log" 2>&1 &
   simpid=$!
-  for _ in $(seq 100); do
-    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q "VID_0E3A&PID_B37.-$simpid\$" && return
+  for _ in $(seq 200); do
+    simid=$(adapter_id "$XDG_RUNTIME_DIR/sim.log")
+    [ -n "$simid" ] && ls "$folder" 2>/dev/null | grep -q "VID_0E3A&PID_B37.-$simid\$" && return
     sleep 0.05
   done
   fail "korvex-sim did not come up"
 }
 
 stop_sim() {
-  kill "$simpid"
+  kill -s $stop_signal "$simpid"
   wait "$simpid"
   local rc=$?
   [ $rc -eq 0 ] || fail "korvex-sim ended with $rc"
 }
 
-# Runs korvexctl, keeping its output and status in $out and $rc.
-ctl() { out=$("$ctl" "$@" 2>&1); rc=$?; echo "$out"; }
+# Runs korvexctl, keeping its output (without CRs) and status in $out and $rc.
+ctl() { out=$($run "$ctl" "$@" 2>&1); rc=$?; out=${out//$'\r'/}; echo "$out"; }
 
 # Waits until FILE holds TEXT (at most 10 s, or TICKS twentieths of a second).
 wait_for() {
@@ -44,7 +64,7 @@ wait_for() {
 ctl_bg() {
   local name=$1
   shift
-  "$ctl" "$@" >"$XDG_RUNTIME_DIR/$name.out" 2>&1 &
+  $run "$ctl" "$@" >"$XDG_RUNTIME_DIR/$name.out" 2>&1 &
   bgpid=$!
 }
 
@@ -52,7 +72,7 @@ case $case in
   info)
     start_sim --hardware 1.7.6 --boot 1.9.9 --mode 3 --serial 0102030405060708090A0B0C --product B371
     ctl list
-    [[ $out == *"VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$simpid  serial 01-02-03-04-05-06-07-08-09-0A-0B-0C"* ]] ||
+    [[ $out == *"VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$simid  serial 01-02-03-04-05-06-07-08-09-0A-0B-0C"* ]] ||
       fail "list: $out"
     ctl info
     [ $rc -eq 0 ] || fail "info exit $rc"
@@ -70,10 +90,11 @@ case $case in
     # Two adapters: --adapter takes either by the serial or the name that
     # list shows; without it the first is used.
     start_sim --serial 0A0A0A0A0A0A0A0A0A0A0A0A --boot 2.0.1 --product B370
-    first=$simpid
-    "$sim" --serial 0B0B0B0B0B0B0B0B0B0B0B0B --boot 1.9.9 --product B371 >"$XDG_RUNTIME_DIR/second.log" 2>&1 &
-    second=$!
+    first=$simid
+    $run "$sim" --serial 0B0B0B0B0B0B0B0B0B0B0B0B --boot 1.9.9 --product B371 >"$XDG_RUNTIME_DIR/second.log" 2>&1 &
+    secondpid=$!
     wait_for "$XDG_RUNTIME_DIR/second.log" "plugged in"
+    second=$(adapter_id "$XDG_RUNTIME_DIR/second.log")
     ctl list
     [[ $out == *"virtual:VID_0E3A&PID_B370-$first  serial 0A-0A-0A-0A-0A-0A-0A-0A-0A-0A-0A-0A"* &&
        $out == *"virtual:VID_0E3A&PID_B371-$second  serial 0B-0B-0B-0B-0B-0B-0B-0B-0B-0B-0B-0B"* ]] || fail "list: $out"
@@ -87,8 +108,8 @@ case $case in
     [[ $out == *"no Korvex adapter has the name or serial 0C-0C"*"korvexctl list"* ]] || fail "absent serial: $out"
     ctl info --adapter
     [ $rc -eq 2 ] || fail "--adapter without a value exit $rc"
-    kill "$second"
-    wait "$second"
+    kill -s $stop_signal "$secondpid"
+    wait "$secondpid"
     stop_sim
     ;;
   verdicts)
@@ -110,13 +131,15 @@ case $case in
     stop_sim
     # Bad simulator input: a clear message and status 2, no socket.
     head -c 100 /dev/zero >"$XDG_RUNTIME_DIR/short.bin"
-    mkfifo "$XDG_RUNTIME_DIR/fifo.bin"
-    for args in "--mode x" "--flash $XDG_RUNTIME_DIR/short.bin" "--flash $XDG_RUNTIME_DIR/fifo.bin" "--replug extra"; do
-      msg=$("$sim" $args 2>&1); rc=$?
+    fifo=
+    # A FIFO is a POSIX file kind.
+    [ -z "$run" ] && mkfifo "$XDG_RUNTIME_DIR/fifo.bin" && fifo="--flash $XDG_RUNTIME_DIR/fifo.bin"
+    for args in "--mode x" "--flash $XDG_RUNTIME_DIR/short.bin" $fifo "--replug extra"; do
+      msg=$($run "$sim" $args 2>&1); rc=$?
       [ $rc -eq 2 ] || fail "korvex-sim $args exit $rc"
       [[ $msg == korvex-sim:* ]] || fail "korvex-sim $args said: $msg"
     done
-    ls "$XDG_RUNTIME_DIR/korvex/" 2>/dev/null | grep -q 'VID_' && fail "socket left by a refused start"
+    ls "$folder" 2>/dev/null | grep -q 'VID_' && fail "socket left by a refused start"
     ;;
   upgrade)
     flash=$XDG_RUNTIME_DIR/flash.bin
@@ -157,7 +180,7 @@ case $case in
     ;;
   backup)
     dir=$XDG_RUNTIME_DIR
-    "$samples" "$dir" --backup || fail "no sample backup"
+    $run "$samples" "$dir" --backup || fail "no sample backup"
     # A new adapter's library is erased: it backs up as an empty one.
     start_sim --flash "$dir/first.bin"
     ctl backup "$dir/none.kxb"
@@ -174,7 +197,7 @@ case $case in
     [ $rc -eq 0 ] || fail "backup exit $rc"
     [[ $out == *"Backed up 3 configuration(s) and 2 macro(s)"* ]] || fail "backup said: $out"
     cmp -s "$dir/library.kxb" "$dir/again.kxb" || fail "the backup differs from what was restored"
-    "$files" verify "$dir/again.kxb" | grep -q ': ok$' || fail "korvex-files does not take the backup"
+    $run "$files" verify "$dir/again.kxb" | grep -q ': ok$' || fail "korvex-files does not take the backup"
     stop_sim
     # Into an erased adapter: the same flash as the first one.
     cp "$dir/first.bin" "$dir/second.bin"
@@ -205,7 +228,7 @@ case $case in
     stop_sim
     # An upgrade prepared but not yet re-plugged keeps its images.
     start_sim --flash "$dir/prepared.bin"
-    timeout 3 "$ctl" upgrade --yes >/dev/null 2>&1
+    timeout 3 $run "$ctl" upgrade --yes >/dev/null 2>&1
     ctl restore "$dir/library.kxb"
     [ $rc -eq 1 ] || fail "restore over a prepared upgrade exit $rc"
     [[ $out == *"holds a prepared boot loader upgrade"* ]] || fail "$out"
@@ -239,13 +262,16 @@ case $case in
     # A simulator killed beside a live one: its socket stays, and neither
     # list nor info takes it for an adapter (it sorts first).
     start_sim --product B371
-    live=$simpid
-    "$sim" --product B370 >"$XDG_RUNTIME_DIR/killed.log" 2>&1 &
-    killed=$!
+    live=$simid
+    $run "$sim" --product B370 >"$XDG_RUNTIME_DIR/killed.log" 2>&1 &
+    killedpid=$!
     wait_for "$XDG_RUNTIME_DIR/killed.log" "plugged in"
-    kill -9 $killed
-    wait $killed 2>/dev/null
-    [ -S "$XDG_RUNTIME_DIR/korvex/VID_0E3A&PID_B370-$killed" ] || fail "the killed simulator left no socket"
+    killed=$(adapter_id "$XDG_RUNTIME_DIR/killed.log")
+    kill -9 $killedpid
+    wait $killedpid 2>/dev/null
+    # A socket, or under wine the marker file.
+    [ -S "$folder/VID_0E3A&PID_B370-$killed" ] || { [ -n "$run" ] && [ -f "$folder/VID_0E3A&PID_B370-$killed" ]; } ||
+      fail "the killed simulator left no socket"
     ctl list
     [[ $out == "VID_0E3A&PID_B371  virtual  virtual:VID_0E3A&PID_B371-$live  serial "* ]] || fail "list: $out"
     ctl info
@@ -255,7 +281,7 @@ case $case in
     # The next simulator clears what the killed one left.
     start_sim
     grep -q "removed VID_0E3A&PID_B370-$killed" "$XDG_RUNTIME_DIR/sim.log" || fail "dead socket not removed"
-    [ -e "$XDG_RUNTIME_DIR/korvex/VID_0E3A&PID_B370-$killed" ] && fail "dead socket still there"
+    [ -e "$folder/VID_0E3A&PID_B370-$killed" ] && fail "dead socket still there"
     stop_sim
     ;;
   manual-replug)
@@ -269,7 +295,7 @@ case $case in
     start_sim --flash "$flash" --upgrade-polls 2
     wait "$bgpid"
     rc=$?
-    out=$(cat "$XDG_RUNTIME_DIR/manual.out")
+    out=$(tr -d '\r' <"$XDG_RUNTIME_DIR/manual.out")
     [ $rc -eq 0 ] || fail "manual upgrade exit $rc: $out"
     [[ $out == *"Upgrade successfully!" ]] || fail "no success: $out"
     stop_sim

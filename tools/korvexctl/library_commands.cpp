@@ -1,7 +1,5 @@
 #include "tools/korvexctl/library_commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -2,8 +2,6 @@
 // adapters the way the manager does and talks to them through the same
 // DeviceLink and worker.
 
-#include <unistd.h>
-
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "device/version.h"
 #include "korvex_version.h"
 #include "platform/adapter_identity.h"
+#include "platform/process.h"
 #include "platform/virtual/virtual_folder.h"
 #include "tools/korvexctl/boot_images.h"
 #include "tools/korvexctl/ctl_session.h"
@@ -185,7 +184,7 @@ int info() {
 bool confirm(bool yes) {
   std::printf("This Korvex needs a new boot loader. Upgrading formats the adapter's data.\n");
   if (yes) return true;
-  if (!::isatty(STDIN_FILENO)) {
+  if (!platform::standardInputIsTerminal()) {
     std::fprintf(stderr, "korvexctl: run 'korvexctl upgrade --yes' to confirm\n");
     return false;
   }

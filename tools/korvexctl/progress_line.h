@@ -3,15 +3,16 @@
 // terminal (a log, a pipe) a line each time the value crosses a multiple of
 // `logStep`, and always the last one.
 
-#include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/process.h"
 
 namespace korvex::ctl {
 
 class ProgressLine {
  public:
-  ProgressLine(const char* title, unsigned logStep) : title_(title), logStep_(logStep), tty_(::isatty(STDOUT_FILENO)) {}
+  ProgressLine(const char* title, unsigned logStep) : title_(title), logStep_(logStep), tty_(platform::standardOutputIsTerminal()) {}
   void show(unsigned value, const char* unit) {
     if (tty_) {
       std::printf("\r%s  %3u%s", title_, value, unit);
