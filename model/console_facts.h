@@ -4,9 +4,9 @@
 // skin's pictures of the console (Home page) and of its controller (the
 // editor), and the controller's button table with whether it has a button
 // at the PS4 touch pad position. A row per console, in the order of
-// HostConsole; a new console is a row here plus its pictures, its built-in
-// records (catalogue/) and where its buttons sit on its picture
-// (ui/editor/controller_layout.cpp).
+// HostConsole; a new console is a row here, its row of what the pages
+// show of it (ui/common/console_ui_facts.h), its pictures and its built-in
+// records (catalogue/).
 
 #include <array>
 #include <cstddef>

@@ -19,6 +19,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/number_edit.h"
 #include "ui/curve/curve_dlg.h"
+#include "ui/common/console_ui_facts.h"
 #include "ui/editor/controller_layout.h"
 #include "ui/frame/notify_router.h"
 #include "ui/common/file_dialogs.h"
@@ -264,7 +265,7 @@ void ConfigEditorPage::showController(HostConsole console) {
       }
     }
   }
-  if (touchPadSettings_ != nullptr) touchPadSettings_->setVisible(console == HostConsole::PS4);
+  if (touchPadSettings_ != nullptr) touchPadSettings_->setVisible(uiFactsOf(console).touchPadSettings);
   orderKeyButtonsForReading();
   registerKeyButtons(console);
 }

@@ -5,45 +5,13 @@
 
 #include "model/console_buttons.h"
 #include "model/console_facts.h"
+#include "ui/common/console_ui_facts.h"
 
 namespace korvex::ui::editor_layout {
 
 namespace {
 
 using model::HostConsole;
-constexpr Side L = Side::Left;
-constexpr Side R = Side::Right;
-
-// Rows of the controller pictures: the buttons of each column are ordered so
-// that their leader lines reach the inputs with as few crossings as the
-// drawing allows. A column of twelve stands half a row lower than one of
-// thirteen.
-constexpr KeyPlace kPs4[] = {
-    {0, L, 46},   {1, L, 14},   {2, L, 334},  {3, R, 46},   {4, R, 14},   {5, R, 302},  {6, L, 142},
-    {7, L, 238},  {8, L, 174},  {9, L, 206},  {10, R, 78},  {11, L, 78},  {12, R, 398}, {13, L, 110},
-    {14, R, 110}, {15, R, 206}, {16, R, 142}, {17, R, 174}, {18, L, 270}, {19, L, 366}, {20, L, 302},
-    {21, L, 398}, {22, R, 238}, {23, R, 334}, {24, R, 366}, {25, R, 270}};
-constexpr KeyPlace kXboxOne[] = {
-    {0, L, 62},   {1, L, 30},   {2, L, 126},  {3, R, 78},   {4, R, 46},   {5, R, 334},  {6, L, 286},
-    {7, L, 350},  {8, L, 318},  {9, L, 382},  {10, R, 238}, {11, L, 254}, {12, R, 14},  {14, R, 110},
-    {15, R, 206}, {16, R, 174}, {17, R, 142}, {18, L, 94},  {19, L, 222}, {20, L, 158}, {21, L, 190},
-    {22, R, 270}, {23, R, 366}, {24, R, 398}, {25, R, 302}};
-constexpr KeyPlace kPs3[] = {
-    {0, L, 62},   {1, L, 30},   {2, L, 318},  {3, R, 46},   {4, R, 14},   {5, R, 334},  {6, L, 126},
-    {7, L, 222},  {8, L, 158},  {9, L, 190},  {10, R, 78},  {11, L, 94},  {12, R, 238}, {14, R, 110},
-    {15, R, 206}, {16, R, 142}, {17, R, 174}, {18, L, 254}, {19, L, 350}, {20, L, 286}, {21, L, 382},
-    {22, R, 270}, {23, R, 366}, {24, R, 398}, {25, R, 302}};
-constexpr KeyPlace kXbox360[] = {
-    {0, L, 62},   {1, L, 30},   {2, L, 126},  {3, R, 46},   {4, R, 14},   {5, R, 334},  {6, L, 286},
-    {7, L, 350},  {8, L, 318},  {9, L, 382},  {10, R, 206}, {11, L, 254}, {12, R, 238}, {14, R, 78},
-    {15, R, 174}, {16, R, 110}, {17, R, 142}, {18, L, 94},  {19, L, 222}, {20, L, 158}, {21, L, 190},
-    {22, R, 270}, {23, R, 366}, {24, R, 398}, {25, R, 302}};
-constexpr KeyPlace kSwitch[] = {
-    {0, L, 46},   {1, L, 14},   {2, L, 174},  {3, R, 46},   {4, R, 14},   {5, R, 334},  {6, L, 334},
-    {7, L, 366},  {8, L, 302},  {9, L, 398},  {10, R, 78},  {11, L, 110}, {12, R, 174}, {13, L, 270},
-    {14, R, 206}, {15, R, 142}, {16, R, 110}, {17, R, 238}, {18, L, 78},  {19, L, 238}, {20, L, 142},
-    {21, L, 206}, {22, R, 270}, {23, R, 366}, {24, R, 398}, {25, R, 302}};
-
 constexpr std::array<std::string_view, kKeyButtonCount> kButtonNames = {
     "btnPlayKey_L1",       "btnPlayKey_L2",       "btnPlayKey_L3",       "btnPlayKey_R1",
     "btnPlayKey_R2",       "btnPlayKey_R3",       "btnPlayKey_DpadUp",   "btnPlayKey_DpadDown",
@@ -61,8 +29,6 @@ constexpr int kRightStickUp = 22;
 constexpr std::string_view kArrows[] = {"↑", "↓", "←", "→"};
 constexpr std::string_view kDirections[] = {"up", "down", "left", "right"};
 
-bool isXbox(HostConsole c) { return c == HostConsole::XboxOne || c == HostConsole::Xbox360; }
-
 // The direction group of a slot (0 D-pad, 1 left stick, 2 right stick) and
 // its direction, or nothing.
 std::optional<std::pair<int, int>> direction(int slot) {
@@ -73,26 +39,19 @@ std::optional<std::pair<int, int>> direction(int slot) {
 }
 
 std::string_view inputName(HostConsole console, int slot) {
-  // The button table gives the Switch PlayStation names here; its player
-  // reads the controller's own: L, ZL, R, ZR and the stick presses.
-  static constexpr std::string_view kSwitchShoulders[] = {"L", "ZL", "LS", "R", "ZR", "RS"};
-  if (console == HostConsole::Switch && slot >= 0 && slot <= 5) return kSwitchShoulders[slot];
+  // Where the button table gives PlayStation names, the player reads the
+  // controller's own (SWITCH: L, ZL, R, ZR and the stick presses).
+  if (slot >= 0 && slot < kShoulderSlots) {
+    const std::string_view own = uiFactsOf(console).shoulderNames[static_cast<std::size_t>(slot)];
+    if (!own.empty()) return own;
+  }
   const std::optional<std::uint8_t> index = model::buttonOfSlot(console, slot);
   return index ? model::buttonName(console, *index) : std::string_view();
 }
 
 }  // namespace
 
-std::span<const KeyPlace> keyPlaces(HostConsole console) {
-  switch (console) {
-    case HostConsole::PS4: return kPs4;
-    case HostConsole::XboxOne: return kXboxOne;
-    case HostConsole::PS3: return kPs3;
-    case HostConsole::Xbox360: return kXbox360;
-    case HostConsole::Switch: return kSwitch;
-  }
-  return {};
-}
+std::span<const KeyPlace> keyPlaces(HostConsole console) { return uiFactsOf(console).keyPlaces; }
 
 Box buttonBox(const KeyPlace& place) {
   const int left = place.side == Side::Left ? kLeftColumnX : kRightColumnX;
@@ -119,7 +78,7 @@ std::span<const std::string_view> keyButtonNames() { return kButtonNames; }
 
 std::string_view keyButtonName(HostConsole console, int slot) {
   if (!model::buttonOfSlot(console, slot)) return {};
-  if (slot == model::kTouchSlot && console == HostConsole::Switch) return kButtonNames[kCaptureButton];
+  if (slot == model::kTouchSlot) return uiFactsOf(console).touchSlotButton;
   if (slot < 0 || slot >= kCaptureButton) return {};
   return kButtonNames[static_cast<std::size_t>(slot)];
 }
@@ -138,7 +97,7 @@ std::string slotCaption(HostConsole console, int slot) {
     return std::string(kGroups[d->first]) + std::string(kArrows[d->second]);
   }
   // XBOX calls the stick presses "L" and "R", which say little on their own.
-  if ((isXbox(console) || console == HostConsole::Switch) && (slot == 2 || slot == 5)) {
+  if (uiFactsOf(console).captionStickPresses && (slot == 2 || slot == 5)) {
     return slot == 2 ? "LS press" : "RS press";
   }
   return std::string(name);
@@ -151,7 +110,7 @@ std::string slotSpokenName(HostConsole console, int slot) {
     static constexpr std::string_view kGroups[] = {"D-pad ", "Left stick ", "Right stick "};
     return std::string(kGroups[d->first]) + std::string(kDirections[d->second]);
   }
-  if (isXbox(console) && (slot == 2 || slot == 5)) return slot == 2 ? "LS press" : "RS press";
+  if (uiFactsOf(console).spokenStickPresses && (slot == 2 || slot == 5)) return slot == 2 ? "LS press" : "RS press";
   return std::string(name);
 }
 
@@ -169,7 +128,10 @@ std::string slotToolTip(HostConsole console, int slot) {
     case 3: return name + " (right shoulder button)";
     case 4: return name + " (right trigger)";
     case 5: return name + " (right stick pressed)";
-    case model::kTouchSlot: return console == HostConsole::PS4 ? "Touch pad (pressed)" : name + " button";
+    case model::kTouchSlot: {
+      const std::string_view own = uiFactsOf(console).touchSlotToolTip;
+      return own.empty() ? name + " button" : std::string(own);
+    }
     default: return name + " button";
   }
 }

@@ -11,7 +11,9 @@
 //
 // Key-map slots follow the PS4 order on every console (model/console_buttons.h);
 // every slot that names an input on the console has a place, slot 13 only on
-// PS4 (the touch pad) and SWITCH (Capture). Plain C++, no toolkit types.
+// PS4 (the touch pad) and SWITCH (Capture). What differs between the
+// consoles is their row of ui/common/console_ui_facts.h. Plain C++, no
+// toolkit types.
 
 #include <cstdint>
 #include <span>
@@ -19,6 +21,7 @@
 #include <string_view>
 
 #include "model/game_config.h"
+#include "ui/common/console_ui_facts.h"
 
 namespace korvex::ui::editor_layout {
 
@@ -33,13 +36,8 @@ inline constexpr int kCaptionWidth = 42;
 inline constexpr int kCaptionHeight = 13;
 inline constexpr int kCaptionGap = 2;
 
-enum class Side : std::uint8_t { Left, Right };
-
-struct KeyPlace {
-  std::uint8_t slot;
-  Side side;
-  std::int16_t top;  // the button's top edge in the area
-};
+using ui::KeyPlace;
+using ui::Side;
 
 // The places of the console's inputs, by slot; empty for an invalid console.
 std::span<const KeyPlace> keyPlaces(model::HostConsole console);

@@ -21,6 +21,7 @@
 #include "toolkit/win_defs.h"
 #include "toolkit/controls.h"
 #include "toolkit/list.h"
+#include "ui/common/console_ui_facts.h"
 #include "ui/common/list_ctrl.h"
 #include "ui/common/message_box.h"
 #include "ui/common/plain_sentences.h"
@@ -92,8 +93,9 @@ void HomePage::addHandlers(NotifyRouter& router) {
 void HomePage::bind() {
   list_ = bindControl<CListCtrlUI>("listConfigs");
   saveIndicator_ = bindControl<tk::CButtonUI>("btnSave");
-  ps4Only_ = bindControl("layPs4Only");
-  switchOnly_ = bindControl("laySwitchOnly");
+  for (std::size_t i = 0; i < kConsoleUiFacts.size(); ++i) {
+    if (!kConsoleUiFacts[i].homeOnlyRow.empty()) consoleOnly_[i] = bindControl(kConsoleUiFacts[i].homeOnlyRow);
+  }
   hostPicture_ = bindControl("imgHost");
   messageButton_ = bindControl<tk::CButtonUI>("btnMessage");
   consoleName_ = bindControl<tk::CLabelUI>("lblConsoleName");
@@ -127,9 +129,8 @@ void HomePage::showConsole(std::uint8_t console) {
     // so the Home page follows the console without the editor's page.
     if (hostPicture_ != nullptr) hostPicture_->setBkImage(std::string(look.hostPicture));
     if (consoleName_ != nullptr) consoleName_->setText(std::string(look.name));
-    if (ps4Only_ != nullptr) ps4Only_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::PS4));
-    if (switchOnly_ != nullptr) {
-      switchOnly_->setVisible(console == static_cast<std::uint8_t>(model::HostConsole::Switch));
+    for (std::size_t i = 0; i < consoleOnly_.size(); ++i) {
+      if (consoleOnly_[i] != nullptr) consoleOnly_[i]->setVisible(i == static_cast<std::size_t>(console));
     }
   }
   if (list_ == nullptr) return;

@@ -4,6 +4,7 @@
 // delete, copy, import, export, start-up, console switch, save, help,
 // news). Its "btnSave" is the Save indicator of the shared dirty mask.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "files/news_record.h"
 #include "model/config_library.h"
+#include "model/game_config.h"
 #include "ui/common/dialog_table.h"
 #include "ui/frame/library_tasks.h"
 #include "ui/frame/manager_state.h"
@@ -154,8 +156,8 @@ class HomePage : public Page {
   // Controls of the page's layout, bound once.
   CListCtrlUI* list_ = nullptr;
   tk::CButtonUI* saveIndicator_ = nullptr;
-  tk::CControlUI* ps4Only_ = nullptr;
-  tk::CControlUI* switchOnly_ = nullptr;
+  // Each console's row of notes for it only, where it has one.
+  std::array<tk::CControlUI*, model::kConsoleCount> consoleOnly_{};
   tk::CControlUI* hostPicture_ = nullptr;
   tk::CButtonUI* messageButton_ = nullptr;
   tk::CLabelUI* consoleName_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/list.h"
+#include "ui/common/console_ui_facts.h"
 
 namespace korvex::ui {
 
@@ -36,7 +37,7 @@ void CMoreSettingsDlg::initWindow() {
   stickSwap_ = bindControl<tk::CButtonUI>(kStickSwapButton);
 
   if (reportRateRow_ != nullptr) {
-    reportRateRow_->setVisible(copy_.gameId == kDjmaxRespectGameId && copy_.console() == model::HostConsole::PS4);
+    reportRateRow_->setVisible(copy_.gameId == kDjmaxRespectGameId && uiFactsOf(copy_.console()).reportRateChoice);
   }
   if (customGame_ != nullptr) customGame_->setVisible(copy_.gameId == model::kCustomGameId);
   selectOrNone(deadzoneType_, copy_.deadzoneSquare() ? 1 : 0);
