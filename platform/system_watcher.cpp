@@ -1,5 +1,5 @@
 #include "platform/device_watcher.h"
-#include "platform/linux/udev_watcher.h"
+#include "platform/real_adapter_watcher.h"
 #include "platform/virtual/virtual_folder.h"
 #include "platform/virtual/virtual_watcher.h"
 
@@ -9,10 +9,10 @@ std::unique_ptr<DeviceWatcher> makeSystemWatcher(std::vector<std::string>* probl
   std::vector<std::unique_ptr<DeviceWatcher>> parts;
   std::string error;
 
-  auto real = std::make_unique<UdevWatcher>();
-  if (!real->start(&error) && problems) problems->push_back("real adapters are not followed: " + error);
-  // Even without the monitor the udev part still enumerates.
-  parts.push_back(std::move(real));
+  // Even when it cannot follow changes the real part still enumerates.
+  parts.push_back(startRealAdapterWatcher(&error));
+  if (!error.empty() && problems) problems->push_back("real adapters are not followed: " + error);
+  error.clear();
 
   if (auto folder = virtualAdapterFolder(true, &error)) {
     auto virt = std::make_unique<VirtualWatcher>(*folder);

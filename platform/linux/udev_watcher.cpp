@@ -10,6 +10,7 @@
 
 #include "platform/adapter_identity.h"
 #include "platform/linux/hidraw_transport.h"
+#include "platform/real_adapter_watcher.h"
 
 namespace korvex::platform {
 
@@ -147,5 +148,11 @@ InstallState UdevWatcher::installState(const std::string& name) {
 }
 
 bool UdevWatcher::owns(const std::string& name) const { return hidrawNodeOf(name).has_value(); }
+
+std::unique_ptr<DeviceWatcher> startRealAdapterWatcher(std::string* error) {
+  auto watcher = std::make_unique<UdevWatcher>();
+  watcher->start(error);
+  return watcher;
+}
 
 }  // namespace korvex::platform

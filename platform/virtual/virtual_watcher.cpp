@@ -41,21 +41,19 @@ bool VirtualWatcher::start(std::string* error) {
   return true;
 }
 
-namespace {
-
 // Only a socket someone serves is an adapter: one left behind by a killed
 // simulator, or a socket of another kind under an adapter's name, would be
 // listed and then fail every open, hiding a live adapter beside it.
-bool isLiveAdapter(const std::string& path) { return probeVirtualSocket(path) == SocketProbe::Live; }
-
-}  // namespace
+bool VirtualWatcher::servedInFolder(const std::string& file) const {
+  return probeVirtualSocket(folder_ + "/" + file) == SocketProbe::Live;
+}
 
 std::vector<std::string> VirtualWatcher::enumerate() {
   std::vector<std::string> files;
   if (DIR* dir = ::opendir(folder_.c_str())) {
     while (dirent* entry = ::readdir(dir)) {
       const std::string file = entry->d_name;
-      if (isVirtualSocketFileName(file) && isLiveAdapter(folder_ + "/" + file)) files.push_back(file);
+      if (isVirtualSocketFileName(file) && servedInFolder(file)) files.push_back(file);
     }
     ::closedir(dir);
   }
@@ -87,7 +85,7 @@ std::vector<DeviceChange> VirtualWatcher::process() {
       const std::string file(ev->name, ::strnlen(ev->name, ev->len));
       if (!isVirtualSocketFileName(file)) continue;
       if (ev->mask & (IN_CREATE | IN_MOVED_TO)) {
-        if (!isLiveAdapter(folder_ + "/" + file) || present_.count(file)) continue;
+        if (!servedInFolder(file) || present_.count(file)) continue;
         present_.insert(file);
         changes.push_back({virtualDeviceName(file), DeviceEvent::Arrival});
       } else if (ev->mask & (IN_DELETE | IN_MOVED_FROM)) {
@@ -98,26 +96,5 @@ std::vector<DeviceChange> VirtualWatcher::process() {
   }
   return changes;
 }
-
-void VirtualWatcher::rescan(std::vector<DeviceChange>& changes) {
-  // Events were lost: compare the folder with what we knew.
-  const std::set<std::string> before = present_;
-  present_.clear();
-  enumerate();
-  for (const auto& file : before) {
-    if (!present_.count(file)) changes.push_back({virtualDeviceName(file), DeviceEvent::Removal});
-  }
-  for (const auto& file : present_) {
-    if (!before.count(file)) changes.push_back({virtualDeviceName(file), DeviceEvent::Arrival});
-  }
-}
-
-InstallState VirtualWatcher::installState(const std::string& name) {
-  const auto file = virtualFileNameOf(name);
-  if (!file) return InstallState::Failed;
-  return isLiveAdapter(folder_ + "/" + *file) ? InstallState::Ready : InstallState::Failed;
-}
-
-bool VirtualWatcher::owns(const std::string& name) const { return virtualFileNameOf(name).has_value(); }
 
 }  // namespace korvex::platform

@@ -31,6 +31,9 @@ class VirtualWatcher final : public DeviceWatcher {
 
  private:
   void rescan(std::vector<DeviceChange>& changes);
+  // Whether the folder's `file` is served: only then is it an adapter
+  // (virtual_watcher.cpp, virtual_watcher_windows.cpp).
+  bool servedInFolder(const std::string& file) const;
   std::string folder_;
 #ifdef _WIN32
   void* change_ = nullptr;  // the folder's change notification handle

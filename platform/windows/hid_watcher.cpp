@@ -12,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/adapter_identity.h"
+#include "platform/real_adapter_watcher.h"
 #include "platform/windows/wide.h"
 
 namespace korvex::platform {
@@ -164,6 +165,12 @@ InstallState HidWatcher::installState(const std::string& name) {
 bool HidWatcher::owns(const std::string& name) const {
   // Interface paths start with "\\?\" and are all the real devices there are.
   return name.starts_with("\\\\?\\") || name.starts_with("\\\\.\\");
+}
+
+std::unique_ptr<DeviceWatcher> startRealAdapterWatcher(std::string* error) {
+  auto watcher = std::make_unique<HidWatcher>();
+  watcher->start(error);
+  return watcher;
 }
 
 }  // namespace korvex::platform

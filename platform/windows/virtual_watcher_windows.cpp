@@ -13,14 +13,6 @@
 
 namespace korvex::platform {
 
-namespace {
-
-// Only a marker whose pipe is served is an adapter: one left behind by a
-// killed simulator would be listed and then fail every open.
-bool isLiveAdapter(const std::string& path) { return probeVirtualMarker(path) == MarkerProbe::Live; }
-
-}  // namespace
-
 VirtualWatcher::VirtualWatcher(std::string folder) : folder_(std::move(folder)) {}
 
 VirtualWatcher::~VirtualWatcher() {
@@ -28,6 +20,12 @@ VirtualWatcher::~VirtualWatcher() {
 }
 
 Waitable VirtualWatcher::fd() const { return change_; }
+
+// Only a marker whose pipe is served is an adapter: one left behind by a
+// killed simulator would be listed and then fail every open.
+bool VirtualWatcher::servedInFolder(const std::string& file) const {
+  return probeVirtualMarker(folder_ + "\\" + file) == MarkerProbe::Live;
+}
 
 bool VirtualWatcher::start(std::string* error) {
   if (change_) return true;
@@ -47,7 +45,7 @@ std::vector<std::string> VirtualWatcher::enumerate() {
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::string file = narrow(found.cFileName);
-      if (isVirtualSocketFileName(file) && isLiveAdapter(folder_ + "\\" + file)) files.push_back(file);
+      if (isVirtualSocketFileName(file) && servedInFolder(file)) files.push_back(file);
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }
@@ -69,25 +67,5 @@ std::vector<DeviceChange> VirtualWatcher::process() {
   rescan(changes);
   return changes;
 }
-
-void VirtualWatcher::rescan(std::vector<DeviceChange>& changes) {
-  const std::set<std::string> before = present_;
-  present_.clear();
-  enumerate();
-  for (const auto& file : before) {
-    if (!present_.count(file)) changes.push_back({virtualDeviceName(file), DeviceEvent::Removal});
-  }
-  for (const auto& file : present_) {
-    if (!before.count(file)) changes.push_back({virtualDeviceName(file), DeviceEvent::Arrival});
-  }
-}
-
-InstallState VirtualWatcher::installState(const std::string& name) {
-  const auto file = virtualFileNameOf(name);
-  if (!file) return InstallState::Failed;
-  return isLiveAdapter(folder_ + "\\" + *file) ? InstallState::Ready : InstallState::Failed;
-}
-
-bool VirtualWatcher::owns(const std::string& name) const { return virtualFileNameOf(name).has_value(); }
 
 }  // namespace korvex::platform
