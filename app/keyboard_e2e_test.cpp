@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "model/game_config.h"
-#include "ui/editor/controller_layout.h"
+#include "ui/editor/key_button_places_test_support.h"
 #include "ui/testing/x_session_test_support.h"
 
 namespace {
 
 namespace model = korvex::model;
-namespace layout = korvex::ui::editor_layout;
 using namespace korvex::e2e;
 
 // Places in the 800 x 500 main window.
@@ -29,40 +28,22 @@ constexpr int kSettingsX = 170, kSettingsY = 458;
 constexpr int kSaveX = 730, kSaveY = 62;
 constexpr int kFirstItemX = 380, kFirstItemY = 140;
 constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
-// The editor's key-map area within the window, and "More Settings".
-constexpr int kAreaX = 10, kAreaY = 48;
+// "More Settings" in the editor.
 constexpr int kMoreSettingX = 638, kMoreSettingY = 190;
 // "Global Settings": "Previous Config:" and its Ok.
 constexpr int kPreviousConfigX = 314, kPreviousConfigY = 71, kGlobalOkX = 224, kGlobalOkY = 360;
 // "More Settings": the key that swaps the sticks, and Ok.
 constexpr int kStickSwapX = 292, kStickSwapY = 263, kMoreOkX = 224, kMoreOkY = 418;
 
-// The middle of the PS4 key button of `slot`, in the window.
-std::pair<int, int> keyButtonAt(int slot) {
-  for (const layout::KeyPlace& place : layout::keyPlaces(model::HostConsole::PS4)) {
-    if (place.slot != slot) continue;
-    const layout::Box b = layout::buttonBox(place);
-    return {kAreaX + (b.left + b.right) / 2, kAreaY + (b.top + b.bottom) / 2};
-  }
-  return {0, 0};
-}
-
 class KeyboardSession : public ::testing::Test {
  protected:
   void SetUp() override {
     KORVEX_START_SESSION(x, work, "korvex_keys_e2e");
     env = x.environment(work / "runtime", work);
-    sim = std::make_unique<Child>(
-        std::vector<std::string>{KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", flash().string()}, env, simLog());
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("plugged in") != std::string::npos; }, 10s))
-        << readFile(simLog());
-    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
-    ASSERT_TRUE(manager->started());
-    ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("read flash 0x0801FFF0") != std::string::npos; }, 30s))
-        << readFile(simLog());
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
-    x.settle();
+    // An adapter in a normal work mode has its whole flash read on arrival.
+    ASSERT_NO_FATAL_FAILURE(startAdapterAndManager(x, work, env,
+                                                   {KORVEX_SIM_PATH, "--boot", "2.0.1", "--flash", flash().string()},
+                                                   KORVEX_MANAGER_PATH, "read flash 0x0801FFF0", sim, manager, main));
   }
   void TearDown() override {
     if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
@@ -129,7 +110,7 @@ TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
   auto answerYes = [&] {
     if (shows(kMessageBox)) x.clickAndSettle(dialog(kMessageBox), kBoxYesX, kBoxYesY);
   };
-  const auto [l2x, l2y] = keyButtonAt(1);
+  const auto [l2x, l2y] = keyButtonAt(model::HostConsole::PS4, 1);
   x.click(main, l2x, l2y);
   dialog("Key mapping");
   x.xdotool("key z");
@@ -143,7 +124,7 @@ TEST_F(KeyboardSession, SpaceTwiceAfterACaptureRebindsNothing) {
   if (opened) answerYes();
   x.settle();
   // L3 the same way, its key Space pressed twice quickly.
-  const auto [l3x, l3y] = keyButtonAt(2);
+  const auto [l3x, l3y] = keyButtonAt(model::HostConsole::PS4, 2);
   x.click(main, l3x, l3y);
   dialog("Key mapping");
   x.xdotool("key space space");

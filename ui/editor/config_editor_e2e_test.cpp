@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/game_config.h"
-#include "ui/editor/controller_layout.h"
+#include "ui/editor/key_button_places_test_support.h"
 #include "ui/testing/x_session_test_support.h"
 
 namespace {
@@ -29,8 +29,6 @@ constexpr int kToolY = 469, kNewX = 273, kEditX = 485;
 constexpr int kSaveX = 730, kSaveY = 62;
 constexpr int kFirstItemX = 380, kFirstItemY = 140;
 constexpr int kBoxOkX = 250, kBoxOkY = 215, kBoxYesX = 192, kBoxYesY = 216;
-// The editor's key-map area within the window.
-constexpr int kAreaX = 10, kAreaY = 48;
 // The adapter's key (SpaceBar, 44), reported after 40 polls of the first dialog.
 constexpr int kAdapterKey = 0x2C;
 // PS4 slots, and the keys the first game of the list binds to them.
@@ -41,16 +39,6 @@ constexpr int kTryKeysX = 609, kTryKeysY = 469;
 
 // The lit border of a key button: amber (#FFB020), three pixels wide.
 bool isLitAmber(ScreenPicture::Rgb c) { return c.r > 230 && c.g > 140 && c.g < 210 && c.b < 100; }
-
-// The middle of the PS4 key button of `slot`, in the window.
-std::pair<int, int> keyButtonAt(int slot) {
-  for (const layout::KeyPlace& place : layout::keyPlaces(model::HostConsole::PS4)) {
-    if (place.slot != slot) continue;
-    const layout::Box b = layout::buttonBox(place);
-    return {kAreaX + (b.left + b.right) / 2, kAreaY + (b.top + b.bottom) / 2};
-  }
-  return {0, 0};
-}
 
 // One Xvfb session, korvex-sim (an adapter that runs normally, keeping its
 // flash in a file) and the manager; the steps both runs take.
@@ -63,21 +51,12 @@ class EditorSession : public ::testing::Test {
     std::vector<std::string> args{KORVEX_SIM_PATH, "--boot", "2.0.1"};
     args.insert(args.end(), simOptions.begin(), simOptions.end());
     args.insert(args.end(), {"--flash", flash().string()});
-    sim = std::make_unique<Child>(args, env, simLog());
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("plugged in") != std::string::npos; }, 10s))
-        << readFile(simLog());
-    manager = std::make_unique<Child>(std::vector<std::string>{KORVEX_MANAGER_PATH}, env, work / "manager.log");
-    ASSERT_TRUE(manager->started());
-    ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find("status read") != std::string::npos; }, 10s));
     // On arrival the device information is read. An adapter in a normal
     // work mode then has what it holds read, the whole flash up to its last
     // chunk, under a progress dialog; one in the key capture mode does not.
     const std::string lastRead = keyCaptureMode ? "read flash 0x08003FF4" : "read flash 0x0801FFF0";
-    ASSERT_TRUE(waitUntil([&] { return readFile(simLog()).find(lastRead) != std::string::npos; }, 30s))
-        << readFile(simLog());
-    ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
-    x.settle();
+    ASSERT_NO_FATAL_FAILURE(
+        startAdapterAndManager(x, work, env, args, KORVEX_MANAGER_PATH, lastRead, sim, manager, main));
   }
   void TearDown() override {
     if (!::testing::Test::HasFailure() && !work.empty()) fs::remove_all(work);
@@ -128,14 +107,14 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
   ASSERT_NO_FATAL_FAILURE(start({"--mode", "7", "--keys", std::to_string(kAdapterKey) + "@40"}));
   // Clicks `slot`'s key button and waits for the capture dialog's grab.
   auto openCapture = [&](int slot) {
-    const auto [cx, cy] = keyButtonAt(slot);
+    const auto [cx, cy] = keyButtonAt(model::HostConsole::PS4, slot);
     x.click(main, cx, cy);
     EXPECT_TRUE(waitUntil([&] { return x.windowShown("Key mapping"); }, 5s)) << "slot " << slot;
     x.settle();
   };
   // The adapter's key may end its dialog before the dialog is ever seen.
   auto adapterCapture = [&](int slot) {
-    const auto [cx, cy] = keyButtonAt(slot);
+    const auto [cx, cy] = keyButtonAt(model::HostConsole::PS4, slot);
     x.click(main, cx, cy);
     x.settle();
   };
@@ -197,7 +176,7 @@ TEST_F(EditorSession, KeysBoundByPressingThemReachTheAdaptersFlash) {
     endCapture(c.input, c.asked);
   }
   // A right click clears a key without asking.
-  const auto [clearX, clearY] = keyButtonAt(16);
+  const auto [clearX, clearY] = keyButtonAt(model::HostConsole::PS4, 16);
   x.xdotool("mousemove --sync " + std::to_string(main.x + clearX) + " " + std::to_string(main.y + clearY) +
             " click 3");
   x.settle();
@@ -228,7 +207,7 @@ TEST_F(EditorSession, TryKeysLightsTheButtonOfAPressedKeyAndOfTheAdaptersKey) {
   auto litPixels = [&](int slot) {
     ScreenPicture picture;
     if (!picture.take(x.display(), shot)) return -1;
-    const auto [cx, cy] = keyButtonAt(slot);
+    const auto [cx, cy] = keyButtonAt(model::HostConsole::PS4, slot);
     const int left = main.x + cx - layout::kButtonWidth / 2, top = main.y + cy - layout::kButtonHeight / 2;
     return picture.count(left, top, left + layout::kButtonWidth, top + layout::kButtonHeight, isLitAmber);
   };
@@ -254,7 +233,7 @@ TEST_F(EditorSession, TryKeysLightsTheButtonOfAPressedKeyAndOfTheAdaptersKey) {
   EXPECT_TRUE(waitUntil([&] { return litPixels(kL1Slot) == 0; }, 10s)) << "releasing q kept the light";
 
   // A click on a key button is a try, not a capture.
-  const auto [l1x, l1y] = keyButtonAt(kL1Slot);
+  const auto [l1x, l1y] = keyButtonAt(model::HostConsole::PS4, kL1Slot);
   x.click(main, l1x, l1y);
   x.settle();
   EXPECT_FALSE(x.windowShown("KeyMapDlg"));

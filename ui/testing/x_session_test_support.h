@@ -315,6 +315,29 @@ class XSession {
   std::string x_;
 };
 
+// A virtual adapter (`simArgs`, its program first; its log work/sim.log)
+// and the manager (its log work/manager.log) on this session's display:
+// done once the manager's window shows (`main`), the adapter's arrival has
+// been read through to the simulator's log line `lastRead` and the progress
+// dialog is gone.
+inline void startAdapterAndManager(XSession& x, const fs::path& work, const std::vector<std::string>& env,
+                                   const std::vector<std::string>& simArgs, const std::string& managerPath,
+                                   const std::string& lastRead, std::unique_ptr<Child>& sim,
+                                   std::unique_ptr<Child>& manager, Origin& main) {
+  const fs::path simLog = work / "sim.log";
+  sim = std::make_unique<Child>(simArgs, env, simLog);
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("plugged in") != std::string::npos; }, 10s))
+      << readFile(simLog);
+  manager = std::make_unique<Child>(std::vector<std::string>{managerPath}, env, work / "manager.log");
+  ASSERT_TRUE(manager->started());
+  ASSERT_TRUE(x.windowAt("Korvex Manager", main)) << readFile(work / "manager.log");
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find("status read") != std::string::npos; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return readFile(simLog).find(lastRead) != std::string::npos; }, 30s))
+      << readFile(simLog);
+  ASSERT_TRUE(waitUntil([&] { return !x.windowShown(kProgress); }, 10s));
+  x.settle();
+}
+
 // What every end-to-end test starts from: a fresh scratch folder named
 // after `name` (short: a virtual adapter's socket path lies below it), its
 // private runtime folder, and an Xvfb server of `screen` with xdotool.
