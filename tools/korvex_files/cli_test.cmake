@@ -36,9 +36,21 @@ endif()
 foreach(f IN LISTS samples)
   get_filename_component(name ${f} NAME)
   set(copy ${WORK}/copy-${name})
-  execute_process(COMMAND ${TOOL} show ${f}
-                  COMMAND ${TOOL} pack /dev/stdin ${copy}
-                  RESULTS_VARIABLE rcs ERROR_VARIABLE err)
+  if(EMULATOR)
+    # Under wine, show piped straight into pack failed now and then on a
+    # loaded machine (both ended with 1, nothing reached pack): standard
+    # output and standard input go through a file instead.
+    execute_process(COMMAND ${TOOL} show ${f} OUTPUT_FILE ${WORK}/show-${name}.json
+                    RESULT_VARIABLE show_rc ERROR_VARIABLE show_err)
+    execute_process(COMMAND ${TOOL} pack - ${copy} INPUT_FILE ${WORK}/show-${name}.json
+                    RESULT_VARIABLE pack_rc ERROR_VARIABLE pack_err)
+    set(rcs "${show_rc};${pack_rc}")
+    set(err "${show_err}${pack_err}")
+  else()
+    execute_process(COMMAND ${TOOL} show ${f}
+                    COMMAND ${TOOL} pack /dev/stdin ${copy}
+                    RESULTS_VARIABLE rcs ERROR_VARIABLE err)
+  endif()
   if(NOT rcs STREQUAL "0;0")
     message(FATAL_ERROR "show | pack of ${name} failed (${rcs}): ${err}")
   endif()
